@@ -1,0 +1,70 @@
+// The platform layer: every BIOS and DOS service the programs use, and nothing else.
+// The core reaches the machine only through these operations. The backend is chosen at link time:
+// screen/dos/ issues the real interrupts, screen/host/ emulates them over disk images, a cell grid,
+// a key queue and POSIX files, and the unit tests link a scripted backend of their own.
+#pragma once
+
+#include <stdint.h>
+
+// ---- Disk service, interrupt 13h --------------------------------------------------------------
+
+// Function 02h for one sector: address in BIOS register order DL, DH, CL, CH; buffer of 512 bytes.
+// 1 when the carry came back clear (the buffer holds the sector), 0 otherwise. No retry, no reset.
+int biosReadSector(const uint8_t address[4], uint8_t* buffer);
+
+// ---- Video service, interrupt 10h, and the colour text buffer at B800h ------------------------
+
+enum { screenColumns = 80, screenRows = 25 };
+
+void biosSetCursor(uint8_t row, uint8_t column);        // function 02h, page 0
+void biosGetCursor(uint8_t* row, uint8_t* column);      // function 03h, page 0
+// Function 06h with AL = 1: the rectangle moves up one row, the new bottom row blank in attribute.
+void biosScrollUp(uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom, uint8_t right);
+// Function 09h, page 0: count cells from the cursor on; the cursor stays; control bytes are glyphs.
+void biosWriteCharAttr(uint8_t character, uint8_t attribute, uint16_t count);
+
+// Direct access to the text buffer, one cell (character low byte, attribute high byte) at
+// index row * 80 + column. Indices outside the 80 x 25 cells read as 0 and are not written.
+uint16_t textMemoryRead(uint16_t cellIndex);
+void textMemoryWrite(uint16_t cellIndex, uint16_t cell);
+
+// ---- Keyboard service, interrupt 16h ----------------------------------------------------------
+
+uint16_t biosWaitKey();                 // function 00h: waits, returns scan code high, character low
+int biosPeekKey(uint16_t* keyCode);     // function 01h: 1 and the waiting key, left waiting; 0 if none
+void biosPushKey(uint16_t keyCode);     // function 05h: appended at the tail; a full buffer drops it
+
+// ---- DOS services, interrupt 21h --------------------------------------------------------------
+
+// Standard output (function 40h, handle 1). Returns the number of bytes written.
+uint16_t dosWriteStdout(const char* text, uint16_t length);
+
+// Function 4Ch.
+[[noreturn]] void dosExit(uint8_t status);
+
+// Function 5F08h: 1 when the drive (0 = A) is now disabled, 0 when the call failed.
+int dosDisableDrive(uint8_t drive);
+
+// Function 5Bh with a normal attribute; the new file is closed again at once.
+enum CreateResult { createFailed = 0, createDone = 1, createExists = 2 };
+CreateResult dosCreateNewFile(const char* name);
+
+// A file opened for binary writing, created or truncated: the stream mode "wb".
+// fileOpenWrite returns a handle, or -1 when the file cannot be opened.
+int fileOpenWrite(const char* name);
+uint16_t fileWrite(int handle, const uint8_t* data, uint16_t length);  // bytes written
+int fileClose(int handle);                                             // 1 when closed cleanly
+int fileRemove(const char* name);                                      // 1 when removed
+
+// ---- Becoming resident (installation by the generator) ----------------------------------------
+
+uint16_t dosProgramSegment();                                   // function 62h
+void farCopyTo(uint16_t segment, uint16_t offset, const uint8_t* source, uint16_t length);
+uint16_t farReadWord(uint16_t segment, uint16_t offset);
+void farWriteWord(uint16_t segment, uint16_t offset, uint16_t value);
+void dosGetVector(uint8_t number, uint16_t* segment, uint16_t* offset);  // function 35h
+// Function 25h with DS = segment (the program's own segment, where the copy lives), DX = offset.
+void dosSetVector(uint8_t number, uint16_t segment, uint16_t offset);
+void dosReleaseBlock(uint16_t segment);                          // function 49h
+// Interrupt 27h: keeps that many bytes counted from the program segment prefix; does not return.
+[[noreturn]] void dosKeepResident(uint16_t bytesKept);

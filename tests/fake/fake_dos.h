@@ -1,0 +1,27 @@
+// The scripted DOS of the unit tests: standard output captured, exit and terminate-and-stay-resident
+// turned into exceptions the test catches, the disable-drive service answered from a script.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct FakeExit {
+    int status;
+};
+struct FakeResident {
+    uint16_t bytesKept;
+};
+
+struct FakeDos {
+    std::string output;
+    // Characters accepted by standard output before it reports a short write; -1: no limit.
+    long outputRoom = -1;
+    std::vector<uint8_t> disableCalls;
+    std::function<int(uint8_t)> disableAnswer = [](uint8_t) { return 1; };
+
+    void reset() { *this = FakeDos(); }
+};
+
+extern FakeDos fakeDos;

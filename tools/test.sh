@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds what changed and runs every test: unit tests (under AddressSanitizer and
+# UndefinedBehaviorSanitizer), emulator tests of the resident image, DOSBox end-to-end runs of the
+# .COM files and the terminal runs of the Linux editor.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+[ -f build/CMakeCache.txt ] || cmake -S . -B build
+cmake --build build -j"$(nproc)"
+cd build
+ctest --output-on-failure -j"$(nproc)"

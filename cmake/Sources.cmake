@@ -1,0 +1,26 @@
+# Source lists by folder. Globs, so that adding a file to a subsystem needs no build edit:
+#  - the portable core: driver/, table/, editor/, screen/ (*.cpp; entries of programs end in _entry.cpp)
+#  - the platform backends: screen/dos/ and screen/host/
+file(GLOB DSKWARD_CORE_SOURCES CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/driver/*.cpp ${PROJECT_SOURCE_DIR}/table/*.cpp
+    ${PROJECT_SOURCE_DIR}/editor/*.cpp ${PROJECT_SOURCE_DIR}/screen/*.cpp)
+list(FILTER DSKWARD_CORE_SOURCES EXCLUDE REGEX "_entry\\.cpp$")
+set(DSKWARD_DOS_ENTRY ${PROJECT_SOURCE_DIR}/table/dskward_entry.cpp)
+
+set(HIDELETR_CORE_SOURCES
+    ${PROJECT_SOURCE_DIR}/hideletr/drive_disabler.cpp
+    ${PROJECT_SOURCE_DIR}/screen/standard_output.cpp)
+set(HIDELETR_DOS_ENTRY ${PROJECT_SOURCE_DIR}/hideletr/hideletr_entry.cpp)
+
+file(GLOB SCREEN_DOS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/screen/dos/*.cpp)
+file(GLOB SCREEN_HOST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/screen/host/*.cpp)
+list(FILTER SCREEN_HOST_SOURCES EXCLUDE REGEX "_entry\\.cpp$")
+set(DSKWARD_HOST_ENTRY ${PROJECT_SOURCE_DIR}/screen/host/dskward_entry.cpp)
+
+# Host backend files that the unit tests' scripted platform reuses as they are.
+set(TEST_PLATFORM_HOST_SOURCES)
+foreach(reused files.cpp text_grid.cpp)
+    if(EXISTS ${PROJECT_SOURCE_DIR}/screen/host/${reused})
+        list(APPEND TEST_PLATFORM_HOST_SOURCES ${PROJECT_SOURCE_DIR}/screen/host/${reused})
+    endif()
+endforeach()

@@ -1,0 +1,5 @@
+#include "screen/text_window.h"
+
+TextWindow screenWindow;
+
+TextWindow::~TextWindow() { delete[] savedArea; }

@@ -1,0 +1,36 @@
+// The cells' edit: the drawing half and the interactive half live with the editor.
+#include "editor/cell_editors.h"
+#include "editor/cell_texts.h"
+#include "table/interval_table.h"
+
+int LetterCell::edit(int interactive)
+{
+    if (interactive)
+        return editLetterCell(*this);
+    drawLetterCell(*this);
+    return 1;
+}
+
+int NumberCell::edit(int interactive)
+{
+    if (interactive)
+        return editNumberCell(*this);
+    drawNumberCell(*this);
+    return 1;
+}
+
+int ModeCell::edit(int interactive)
+{
+    if (interactive)
+        return editModeCell(*this);
+    drawModeCell(*this);
+    return 1;
+}
+
+int DriveCell::edit(int interactive)
+{
+    if (interactive)
+        return editDriveCell(*this);
+    drawDriveCell(*this);
+    return 1;
+}

@@ -1,0 +1,52 @@
+#include "editor/screen_frame.h"
+
+#include "editor/cp866.h"
+#include "editor/screen_colours.h"
+#include "editor/table_view.h"
+#include "editor/text_piece.h"
+
+namespace {
+
+// Key names and their captions, in the order they stand; the line feed puts the last pair on the
+// second line.
+constexpr TextPiece keyBar[] = {
+    {"F1", keyNameColour},          {" Help ", keyCaptionColour},
+    {"F2", keyNameColour},          {" Save ", keyCaptionColour},
+    {"F7", keyNameColour},          {" Optimize ", keyCaptionColour},
+    {"F8", keyNameColour},          {" Sorting ", keyCaptionColour},
+    {"F9", keyNameColour},          {" Detail ", keyCaptionColour},
+    {"\nSpase|Enter", keyNameColour}, {" Change ", keyCaptionColour},
+};
+
+constexpr auto logoTop = cp866(u8"█▀▀▀▀▀▀▀▀█");
+constexpr auto logoSide = cp866(u8"█");
+constexpr auto logoBottom = cp866(u8"█▄▄▄▄▄▄▄▄█");
+
+// The logo's right edge stays this far from the right edge of screenWindow's inner area.
+enum { logoOffsetFromRight = 15 };
+
+}  // namespace
+
+void drawScreenFrame()
+{
+    screenWindow.clear();
+    // The line feeds bring each caption to the screen row of its table column.
+    screenWindow.print("\n\n\n\n\n\n\nCylinder\n\n\nmode ", captionColour);
+    if (detailView)
+        screenWindow.print("\n\n\nHead\n\n\nSector\n\n\ndrive", captionColour);
+    screenWindow.setCursor(0, 0, 0);
+    printPieces(screenWindow, keyBar);
+    drawLogo(CursorPosition{(uint8_t)(screenWindow.width - logoOffsetFromRight), 0});
+}
+
+void drawLogo(CursorPosition position)
+{
+    screenWindow.setCursor(position.column, position.row, 0);
+    screenWindow.print(logoTop, logoBorderColour);
+    screenWindow.setCursor(position.column, (uint8_t)(position.row + 1), 0);
+    screenWindow.print(logoSide, logoBorderColour);
+    screenWindow.print(" Kolvex ", logoTextColour);
+    screenWindow.print(logoSide, logoBorderColour);
+    screenWindow.setCursor(position.column, (uint8_t)(position.row + 2), 0);
+    screenWindow.print(logoBottom, logoBorderColour);
+}

@@ -14,7 +14,7 @@ namespace cp866detail {
 
 // The upper half of the code page, bytes 80h to FFh, sixteen to a line; the last one is the
 // no-break space.
-constexpr auto& upperHalf =
+inline constexpr auto& upperHalf =
     u8"АБВГДЕЖЗИЙКЛМНОП"   // 80h
     u8"РСТУФХЦЧШЩЪЫЬЭЮЯ"   // 90h
     u8"абвгдежзийклмноп"   // A0h

@@ -1,0 +1,24 @@
+// Inspection of a driver file on the host: `dskward --dump FILE`.
+//
+// The file is checked byte by byte against what every driver file carries (its size, the device
+// header, the jumps and far returns, the opcodes in front of the patch fields, the fixed texts and
+// tables, an entry count of 1 to 50 with the two size fields that follow from it, mode bytes 0 to 4),
+// and its table is listed as a person reads it: one line per entry with the drive, the cylinder,
+// head and sector of its key, its mode and the addresses the resident filter sends to it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// 1 when the bytes are a driver file: `listing` then holds the table, a few lines ending in '\n'.
+// 0 otherwise: `failure` then names the first check that failed, one line without '\n'.
+int describeDriverFile(const std::vector<uint8_t>& bytes, std::string& listing, std::string& failure);
+
+// Reads the file, prints its listing on standard output and returns 0; or prints one line
+// "dskward: FILE: ..." on standard error and returns 1 when the file is not a driver file,
+// 2 when it cannot be read.
+int dumpDriverFile(const char* path);
+
+// A disk address as the listing writes it: "HD0 12/3/45" (drive, cylinder/head/sector).
+std::string diskKeyText(uint32_t key);

@@ -1,0 +1,359 @@
+; The resident protector image: 782 bytes of 80186 code and data that run unchanged as a DOS
+; program (loaded at offset 100h of its program segment) and as a character-device driver
+; (loaded at offset 0 of its segment).
+;
+; Labels are program offsets (org 100h). The filter and the program-mode installer address the
+; image's data by program offsets; the device routines address the header and requestPointer
+; through CS by driver-relative offsets (label - 100h).
+;
+; Every fixed offset is asserted: a layout slip fails the build. The generator patches the table,
+; entryCount, keepEnd and breakOffset in place (driver/image_layout.h names the same offsets).
+
+        bits 16
+        cpu 186
+        org 100h
+
+; ---- layout assertions --------------------------------------------------------------------------
+; assertAt OFFSET: the next byte sits at file offset OFFSET (division by zero otherwise).
+%macro assertAt 1
+  %%ok equ 1 / ((%1) == ($ - $$))
+%endmacro
+; padTo OFFSET: fill with NOPs up to file offset OFFSET; fails when the code already runs past it.
+%macro padTo 1
+        times (%1) - ($ - $$) nop
+        assertAt %1
+%endmacro
+
+tableCapacity   equ 50
+warningLength   equ 37
+traceLength     equ 21
+
+; Frame on the caller's stack while the filter runs (BP = SP after the saves): the eight general
+; registers of pusha, DS, the flags of entry, then the caller's interrupt frame.
+frameDI         equ 0
+frameSI         equ 2
+frameBP         equ 4
+frameBX         equ 8
+frameDX         equ 10
+frameCX         equ 12
+frameAL         equ 14
+frameAH         equ 15
+frameDS         equ 16
+frameEntryFlags equ 18
+frameIP         equ 20
+frameCS         equ 22
+frameFlagsLow   equ 24              ; caller's flags: CF is bit 0
+frameFlagsHigh  equ 25              ; TF is bit 0 of this byte, IF bit 1
+
+; ================================================================================================
+; Device header (file offsets 00h-11h), which is also the first instruction in program mode.
+; ================================================================================================
+image:
+        assertAt 000h
+        db 0EBh, 10h                    ; next-driver link offset / jmp short programJump
+        dw 0FFFFh                       ; next-driver link segment
+        dw 8000h                        ; attributes: character device
+        dw strategyRoutine - 100h       ; strategy routine (INIT makes it 0011h)
+        dw interruptRoutine - 100h      ; interrupt routine (INIT makes it 0011h)
+        db "Kolvex "                    ; device name, first seven bytes
+farReturnByte:
+        assertAt 011h
+        retf                            ; eighth name byte; later device calls return here
+
+programJump:
+        assertAt 012h
+        jmp near programEntry
+
+; ================================================================================================
+; AccessFilter: the interrupt 13h handler.
+; In:  a BIOS disk request (AH function, AL count, CH/CL/DH/DL address, ES:BX buffer, or DS:SI a
+;      packet), the caller's interrupt frame on the stack, interrupts disabled.
+; Out: passOn - the previous handler runs with the caller's registers, flags and frame;
+;      refuse - AH = 03h, CF = 1; fakeSuccess - CF = 0. Both return every other register as
+;      passed and the caller's own interrupt flag (from its frame), trace flag clear.
+; Stack: 20 bytes of saves (plus, during the warning screen, what it and the BIOS use).
+;
+; Anti-tracing check: a tracer single-stepping the handler gets a trap interrupt after every
+; instruction, and the processor pushes that interrupt's frame on our stack, just below SP. The
+; filter briefly raises SP over a word it has just set to 0 and then checks the word: only a
+; trap between the two instructions can have changed it (to a flags image, which is never 0,
+; since flags bit 1 always reads 1). Interrupts are disabled here, so no hardware interrupt can
+; write there instead. A normal request pays six instructions and sees nothing; a traced one
+; never reaches the far jump to the previous handler: it gets the warning screen with traceText
+; and is refused, and it returns with the trace flag clear, which ends the tracing.
+; ================================================================================================
+accessFilter:
+        assertAt 015h
+        cli                             ; also for callers that arrive through pushf/call far
+        pushf
+        push ds
+        pusha                           ; AX CX DX BX SP BP SI DI
+        mov bp, sp
+        pop di                          ; DI's slot on top: make it a known 0 ...
+        push byte 0
+        pop si                          ; ... and step over it: a trap now overwrites it
+        cmp [bp + frameDI], si
+        push di                         ; DI's slot restored, flags kept
+        jne traced
+
+        cmp ah, 0Fh
+        ja passOn                       ; functions above 0Fh: not filtered, interrupts still off
+        sti
+        push cs
+        pop ds                          ; DS = image (program offsets)
+        mov al, ah
+        mov bx, classTable
+        xlat                            ; AL = class: 0, 1 read, 2 write, 80h format
+        test al, al
+        jz passOn
+
+; DiskKey of the request into DX (bits 31-16) : BX (bits 15-0).
+        mov bh, ch                      ; cylinder bits 7-0
+        mov bl, dh                      ; head
+        shl bx, 6                       ; cylinder bits 1-0, head, six zero bits
+        mov dh, dl                      ; drive
+        mov dl, cl                      ; cylinder bits 9-8 and the sector
+        and cl, 3Fh                     ; sector
+        or bl, cl
+        xor dl, cl                      ; cylinder bits 9-8 in bits 7-6
+        shr ch, 2                       ; cylinder bits 7-2
+        or dl, ch
+        jmp short scanTable
+
+; A traced request: the warning screen with traceText, then refused.
+traced:
+        mov di, traceText
+        mov si, traceLength
+        jmp short warnScreen
+
+        padTo 069h
+
+; Scan: the entry just before the first key (from the second on) that is greater than the request
+; key governs; the last one when none is; the first one when the key lies below the first key.
+; In:  DX:BX request key, AL class. Out: BL mode byte of the governing entry.
+scanTable:
+        assertAt 069h
+        mov cx, 0                       ; entryCount, patched
+entryCount equ $ - 2
+        assertAt 06Ah + 2
+        jcxz passOn                     ; no table: nothing to protect
+        imul di, cx, 5                  ; mode bytes end at tableArea + 5n
+        mov si, tableArea               ; SI = governing candidate
+        jmp short .next
+.scan:  cmp dx, [si + 6]                ; next key, high words
+        jne .decided
+        cmp bx, [si + 4]                ; low words
+.decided:
+        jb .found                       ; request below the next key: the candidate governs
+        add si, 4
+.next:  loop .scan
+.found: sub di, cx                      ; CX = entries behind the candidate
+        mov bl, [di + tableArea - 1]    ; its mode byte
+        cmp bl, 4
+        ja refuse                       ; not a mode: refused as if Hidden
+        mov bh, 0
+        add bx, bx
+        jmp [bx + modeDispatch]
+
+        padTo 09Dh
+
+; ---- the actions (modeDispatch), AL = class, BP = frame ----------------------------------------
+readMode:
+        assertAt 09Dh
+        nop
+        nop
+        cmp al, 1
+        jne refuse
+
+writeMode:
+passOn:
+        assertAt 0A3h
+        popa
+        pop ds
+        popf                            ; interrupts off, as the interrupt left them
+        assertAt 0A6h
+        jmp 0:0                         ; savedVector, written by every activation path
+savedVector equ $ - 4
+        assertAt 0A7h + 4
+
+hiddenMode:
+refuse:
+        assertAt 0ABh
+        mov byte [bp + frameAH], 03h    ; write protected
+        or byte [bp + frameFlagsLow], 1 ; CF
+returnToCaller:
+        and byte [bp + frameFlagsHigh], 0FEh    ; TF clear, as on entry; IF stays the caller's
+        popa
+        pop ds
+        popf
+        iret
+
+        padTo 0BCh
+ignoreMode:
+        assertAt 0BCh
+        cmp al, 1
+        je passOn
+fakeSuccess:
+        and byte [bp + frameFlagsLow], 0FEh     ; CF clear, AH keeps the function number
+        jmp short returnToCaller
+
+        padTo 0C9h
+systemMode:
+        assertAt 0C9h
+        cmp al, 1
+        je passOn
+        mov di, warningText
+        mov si, warningLength
+
+; Warning screen, then refuse.
+; In: CS:DI text, SI its length. Changes AX BX CX DX BP; keeps ES. Interrupts enabled.
+warnScreen:
+        sti
+        push es
+        mov ah, 0Fh
+        int 10h                         ; AL = current video mode
+        push ax
+        mov ax, 0083h                   ; mode 3, video memory kept
+        int 10h
+        mov ah, 02h
+        mov bx, 00CFh                   ; page 0; BL the attribute for function 09h
+        cwd                             ; row 0, column 0 (AX is positive)
+        int 10h
+        mov ax, 0900h                   ; character 00h
+        mov cx, 240                     ; three rows
+        int 10h
+        mov ax, 1301h                   ; characters only, cursor moved
+        mov cx, si
+        mov dx, 0109h                   ; row 1, column 9
+        push cs
+        pop es
+        mov bp, di
+        int 10h
+.key:   mov ah, 0
+        int 16h
+        cmp ax, 011Bh                   ; ESC
+        jne .key
+        pop ax
+        or al, 80h                      ; the old mode, video memory kept
+        mov ah, 0
+        int 10h
+        pop es
+        mov bp, sp
+        jmp short refuse
+
+        padTo 114h
+filterEnd:
+
+; ================================================================================================
+; Texts and tables
+; ================================================================================================
+traceText:
+        assertAt 114h
+        db "Tracing is forbidden!"
+        assertAt 114h + traceLength
+warningText:
+        assertAt 129h
+        db "protected fields writing ! ", 07h, "Press ESC"
+        assertAt 129h + warningLength
+modeDispatch:
+        assertAt 14Eh
+        dw writeMode, readMode, systemMode, hiddenMode, ignoreMode
+classTable:
+        assertAt 158h
+        db 0, 0, 1, 2, 0, 80h, 0, 0, 0, 0, 1, 2, 0, 0, 1, 2
+tableArea:
+        assertAt 168h
+        times 5 * tableCapacity db 0    ; keys (4 bytes each), then mode bytes
+
+; ================================================================================================
+; Program entry (program mode): hook interrupt 13h and stay resident.
+; ================================================================================================
+earlyExit:
+        assertAt 262h
+        mov ax, 4C00h
+        int 21h
+
+; In: CS = DS = ES = program segment. Does not return.
+; The carry test at this point is dropped on purpose: nothing in the system sets the carry flag
+; before the program starts, so the test could only skip the installation at random, silently.
+programEntry:
+        assertAt 267h
+        push cs
+        pop ds
+        nop                             ; where the carry test stood
+        nop
+        mov ax, 3513h
+        int 21h                         ; ES:BX = current handler
+        mov [savedVector], bx
+        mov [savedVector + 2], es
+        mov ax, 2513h
+        mov dx, accessFilter
+        int 21h
+        mov ah, 62h
+        int 21h                         ; BX = program segment prefix
+        mov ds, bx
+        mov es, [2Ch]                   ; environment
+        mov ah, 49h
+        int 21h
+        assertAt 28Eh
+        mov dx, 0367h                   ; keepEnd, patched
+keepEnd equ $ - 2
+        assertAt 28Fh + 2
+        inc dx
+        int 27h
+        assertAt 294h
+        db 0EBh, 7Ah, 90h               ; never executed
+
+; ================================================================================================
+; Device strategy routine. In: ES:BX request header. Out: requestPointer. Changes nothing else.
+; ================================================================================================
+strategyRoutine:
+        assertAt 297h
+        mov [cs:requestPointer - 100h], bx
+        mov [cs:requestPointer - 100h + 2], es
+        retf
+requestPointer:
+        assertAt 2A2h
+        dd 0
+
+; ================================================================================================
+; Device interrupt routine. In: requestPointer. Out: the request's status 0100h; INIT also hooks
+; interrupt 13h and keeps the image through the table's mode bytes. Changes nothing else.
+; ================================================================================================
+interruptRoutine:
+        assertAt 2A6h
+        pusha
+        push ds
+        push es
+        lds bx, [cs:requestPointer - 100h]
+        mov word [bx + 3], 0100h        ; done, no error: every command
+        cmp byte [bx + 2], 0
+        jne .done                       ; only INIT does anything
+        or word [cs:00h], byte -1       ; FFFFh: last driver of the file
+        mov word [cs:06h], farReturnByte - 100h
+        mov word [cs:08h], farReturnByte - 100h
+        mov byte [bx + 0Dh], 0          ; no units
+        assertAt 2D1h
+        mov word [bx + 0Eh], 040Eh      ; breakOffset, patched
+breakOffset equ $ - 2
+        assertAt 2D4h + 2
+        mov [bx + 10h], cs
+        mov ax, cs
+        sub ax, 10h                     ; program offsets hold from here
+        mov ds, ax
+        push byte 0
+        pop es                          ; interrupt vector table
+        cli
+        mov ax, [es:4Ch]
+        mov [savedVector], ax
+        mov ax, [es:4Eh]
+        mov [savedVector + 2], ax
+        mov word [es:4Ch], accessFilter
+        mov [es:4Eh], ds
+        sti
+.done:  pop es
+        pop ds
+        popa
+        padTo 30Dh
+        retf
+        assertAt 30Eh

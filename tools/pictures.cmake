@@ -1,0 +1,21 @@
+# Pictures of the editor's screen: the renderer of screen dumps (build/tools/render_screen), and its
+# test. Included after enable_testing(), so that the test is registered.
+find_package(ZLIB REQUIRED)
+
+add_library(screen_picture STATIC ${PROJECT_SOURCE_DIR}/tools/screen_picture.cpp)
+target_include_directories(screen_picture PUBLIC ${PROJECT_SOURCE_DIR})
+target_compile_options(screen_picture PRIVATE ${HOST_WARNINGS})
+target_link_libraries(screen_picture PUBLIC ZLIB::ZLIB)
+
+add_executable(render_screen ${PROJECT_SOURCE_DIR}/tools/render_screen.cpp)
+target_compile_options(render_screen PRIVATE ${HOST_WARNINGS})
+target_link_libraries(render_screen PRIVATE screen_picture)
+set_target_properties(render_screen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tools)
+
+find_package(GTest REQUIRED)
+include(GoogleTest)
+add_executable(picture_tests ${PROJECT_SOURCE_DIR}/tests/tools/render_screen_test.cpp)
+target_compile_definitions(picture_tests PRIVATE RENDER_SCREEN="$<TARGET_FILE:render_screen>")
+target_link_libraries(picture_tests PRIVATE ZLIB::ZLIB GTest::gtest_main)
+add_dependencies(picture_tests render_screen)
+gtest_discover_tests(picture_tests TEST_PREFIX "tools." DISCOVERY_TIMEOUT 60)

@@ -1,9 +1,79 @@
+// The main routine of dskward: the editor, the usage text, or installation from the command line.
 #include "table/dskward_main.h"
 
+#include "driver/build_driver_image.h"
+#include "driver/install_into_memory.h"
+#include "editor/run_editor.h"
+#include "editor/table_view.h"
+#include "screen/installation_notice.h"
 #include "screen/standard_output.h"
+#include "table/command_line.h"
+#include "table/disk_survey.h"
 
-int runDskward(int, char**)
+namespace {
+const char* const usageLines[] = {
+    "",
+    "DSKWARD [/?] [D:M [D:M]]",
+    "\t D: log disk",
+    "\t M  acses mode:",
+    "\t\tWrite - NO limits",
+    "\t\tRead  - read only",
+    "\t\tSystem   - same as,but warning to request write or formatting",
+    "\t\tHidden - don't read/write",
+    "\t\tIgnore - don't write, but return that is.",
+    "\t Default - instalation of driver.",
+    "EXAMPLE:>DSKWARD A:I C:S E:H G:W",
+    "A & B no write,without warning",
+    "C and D - protected disks as SYStem",
+    "E & H - not visible",
+    "G and above - opened.",
+};
+
+const char* const bannerLines[] = {
+    "",
+    "Protect driver instalator.\tV 1.1",
+    "(c) the dskward maintainers",
+    "Made for DOS 3.0 and later",
+};
+
+const char installationNotice[] = "\nProtector installed into memory.\n";
+
+enum { statusDone = 10, statusBannerFailed = 255 };
+
+int writeLines(const char* const* lines, int count)
 {
-    writeLine("DSKWARD [/?] [D:M [D:M]]");
-    return 10;
+    int written = 1;
+    for (int i = 0; i < count; i++)
+        written = writeLine(lines[i]) && written;
+    return written;
+}
+
+// Survey, the drive arguments in order, optimize, build, install. Does not return.
+[[noreturn]] void installFromCommandLine(int argc, char** argv)
+{
+    runSurvey();
+    workingTable.copyFrom(initialTable);
+    for (int i = 1; i < argc; i++)
+        applyDriveArgument(workingTable, argv[i]);
+    workingTable.optimize();
+    // At most the survey's 26 rows remain, well inside the image's 50 entries.
+    buildDriverImage(workingTable);
+    announceInstallation(installationNotice);
+    installIntoMemory();
+}
+}  // namespace
+
+int runDskward(int argc, char** argv)
+{
+    switch (chooseRunWay(argc, argv)) {
+    case runWayEditor:
+        runEditor();
+        break;
+    case runWayUsage:
+        writeLines(usageLines, sizeof usageLines / sizeof usageLines[0]);
+        break;
+    case runWayInstall:
+        installFromCommandLine(argc, argv);
+    }
+    return writeLines(bannerLines, sizeof bannerLines / sizeof bannerLines[0]) ? statusDone : statusBannerFailed;
 }

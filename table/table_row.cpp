@@ -19,3 +19,21 @@ void TableRow::assign(const TableRow& source)
     sector.stored = source.sector.stored;
     drive.stored = source.drive.stored;
 }
+
+// Positions compare field by field as unsigned 16-bit numbers: drive, cylinder, head, sector.
+int TableRow::less(const TableRow& a, const TableRow& b)
+{
+    if (a.drive.stored != b.drive.stored)
+        return a.drive.stored < b.drive.stored;
+    if (a.cylinder.stored != b.cylinder.stored)
+        return a.cylinder.stored < b.cylinder.stored;
+    if (a.head.stored != b.head.stored)
+        return a.head.stored < b.head.stored;
+    return a.sector.stored < b.sector.stored;
+}
+
+int TableRow::samePosition(const TableRow& a, const TableRow& b)
+{
+    return a.drive.stored == b.drive.stored && a.cylinder.stored == b.cylinder.stored &&
+           a.head.stored == b.head.stored && a.sector.stored == b.sector.stored;
+}

@@ -1,0 +1,6 @@
+// Installing into memory has no meaning on Linux. There the installation ends by writing the image,
+// exactly as it would have been copied over the program, to a driver file (the --save option).
+#pragma once
+
+// The file the installation writes; null: none was named.
+void setResidentFile(const char* path);

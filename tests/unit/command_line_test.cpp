@@ -1,0 +1,295 @@
+// The main routine over the scripted platform: usage text and banner, the drive arguments on the
+// worked-example disk, and the installation they end in.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "driver/image_layout.h"
+#include "editor/table_view.h"
+#include "table/command_line.h"
+#include "table/dskward_main.h"
+#include "tests/fake/fake_disk.h"
+#include "tests/fake/fake_dos.h"
+#include "tests/fake/fake_memory.h"
+#include "tests/fake/fake_resident.h"
+#include "tests/fixtures/disk_builder.h"
+
+namespace {
+enum Kind : uint8_t { data = 0, mbr = 1, boot = 3, extnd = 4 };
+enum Mode : uint16_t { W = 0, R = 1, S = 2, H = 3, I = 4 };
+
+struct Row {
+    uint16_t drive, cylinder, head, sector;
+    Kind kind;
+    char letter;
+    Mode mode;
+    bool operator==(const Row& o) const
+    {
+        return drive == o.drive && cylinder == o.cylinder && head == o.head && sector == o.sector &&
+               kind == o.kind && letter == o.letter && mode == o.mode;
+    }
+};
+std::ostream& operator<<(std::ostream& out, const Row& r)
+{
+    return out << "{" << std::hex << r.drive << std::dec << " " << r.cylinder << "/" << r.head << "/" << r.sector
+               << " kind " << (int)r.kind << " " << r.letter << " mode " << r.mode << "}";
+}
+
+std::vector<Row> workingRows()
+{
+    std::vector<Row> rows;
+    for (int i = 0; i < workingTable.count; i++) {
+        const TableRow& r = workingTable.rows[i];
+        rows.push_back({r.drive.stored, r.cylinder.stored, r.head.stored, r.sector.stored,
+                        (Kind)(r.kindLetter.stored & 7), (char)('A' + (r.kindLetter.stored >> 3)),
+                        (Mode)r.mode.stored});
+    }
+    return rows;
+}
+
+const std::string usageText =
+    "\n"
+    "DSKWARD [/?] [D:M [D:M]]\n"
+    "\t D: log disk\n"
+    "\t M  acses mode:\n"
+    "\t\tWrite - NO limits\n"
+    "\t\tRead  - read only\n"
+    "\t\tSystem   - same as,but warning to request write or formatting\n"
+    "\t\tHidden - don't read/write\n"
+    "\t\tIgnore - don't write, but return that is.\n"
+    "\t Default - instalation of driver.\n"
+    "EXAMPLE:>DSKWARD A:I C:S E:H G:W\n"
+    "A & B no write,without warning\n"
+    "C and D - protected disks as SYStem\n"
+    "E & H - not visible\n"
+    "G and above - opened.\n";
+const std::string bannerTitle = "\nProtect driver instalator.\tV 1.1\n";
+const std::string installationNotice = "\nProtector installed into memory.\n\n";
+
+// The worked-example disk: C primary, then an extended chain of two links holding D and E.
+DiskBuilder exampleDisk()
+{
+    DiskBuilder disk(1024, 16, 63);
+    disk.setEntry({0, 0, 1}, 0, 0x06, {0, 1, 1}, {499, 15, 63});
+    disk.setEntry({0, 0, 1}, 1, 0x05, {500, 0, 1}, {1023, 15, 63});
+    disk.setEntry({500, 0, 1}, 0, 0x06, {500, 1, 1}, {799, 15, 63});
+    disk.setEntry({500, 0, 1}, 1, 0x05, {800, 0, 1}, {1023, 15, 63});
+    disk.setEntry({800, 0, 1}, 0, 0x06, {800, 1, 1}, {1023, 15, 63});
+    return disk;
+}
+
+struct Outcome {
+    bool installed = false;
+    int status = -1;        // of a run that ended with the banner
+    uint16_t bytesKept = 0;
+};
+
+class CommandLine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fakeDisk.reset();
+        fakeDos.reset();
+        fakeMemory.reset();
+        fakeResidentDos.reset();
+        exampleDisk().forEachSector([](uint16_t c, uint8_t h, uint8_t s, const DiskBuilder::Sector& bytes) {
+            fakeDisk.setSector(0x80, c, h, s, bytes);
+        });
+    }
+
+    static Outcome run(std::vector<std::string> words)
+    {
+        std::vector<std::vector<char>> storage;
+        storage.push_back({'D', 0});
+        for (const std::string& w : words)
+            storage.emplace_back(w.begin(), w.end()), storage.back().push_back(0);
+        std::vector<char*> argv;
+        for (auto& s : storage)
+            argv.push_back(s.data());
+        argv.push_back(nullptr);
+        Outcome outcome;
+        try {
+            outcome.status = runDskward((int)storage.size(), argv.data());
+        } catch (const FakeResident& resident) {
+            outcome.installed = true;
+            outcome.bytesKept = resident.bytesKept;
+        }
+        return outcome;
+    }
+};
+
+// The survey's rows of the example disk, sorted, before optimize: floppies, then drive 80h.
+// The tables below are what optimize leaves of them after the arguments.
+const std::vector<Row> sixRows = {
+    {0, 0, 0, 0, boot, 'A', S},      {0, 0, 0, 2, data, 'A', I},      {1, 0, 0, 1, boot, 'B', S},
+    {1, 0, 0, 2, data, 'B', I},      {0x80, 0, 0, 1, mbr, 'A', S},    {0x80, 800, 1, 2, data, 'E', H},
+};
+const std::vector<Row> systemFromC = {
+    {0, 0, 0, 0, boot, 'A', W},
+    {0x80, 0, 0, 1, mbr, 'A', S},
+};
+const std::vector<Row> readFromC = {
+    {0, 0, 0, 0, boot, 'A', W},          {0x80, 0, 0, 1, mbr, 'A', S},     {0x80, 0, 1, 2, data, 'C', R},
+    {0x80, 500, 0, 1, extnd, 'A', S},    {0x80, 500, 1, 2, data, 'D', R},  {0x80, 800, 0, 1, extnd, 'A', S},
+    {0x80, 800, 1, 2, data, 'E', R},
+};
+const std::vector<Row> surveyDefaults = {
+    {0, 0, 0, 0, boot, 'A', W},          {0x80, 0, 0, 1, mbr, 'A', S},     {0x80, 0, 1, 2, data, 'C', W},
+    {0x80, 500, 0, 1, extnd, 'A', S},    {0x80, 500, 1, 2, data, 'D', W},  {0x80, 800, 0, 1, extnd, 'A', S},
+    {0x80, 800, 1, 2, data, 'E', W},
+};
+
+TEST_F(CommandLine, WorkedExampleArgumentsLeaveSixRowsAndInstall)
+{
+    Outcome outcome = run({"A:I", "C:S", "E:H", "G:W"});
+    ASSERT_TRUE(outcome.installed);
+    EXPECT_EQ(workingRows(), sixRows);
+    EXPECT_EQ(fakeDos.output, installationNotice);
+    // keepEnd of six entries is 0268h + 30; DOS keeps one byte more.
+    EXPECT_EQ(outcome.bytesKept, 0x268 + 30 + 1);
+    // The notice comes first: nothing of the generator runs after the installation starts.
+    ASSERT_FALSE(fakeResidentDos.calls.empty());
+    EXPECT_EQ(fakeResidentDos.calls.front(), "notice");
+
+    // The resident copy holds the six keys and modes.
+    uint16_t base = fakeResidentDos.programSegment;
+    const uint32_t keys[] = {0x00000000, 0x00000002, 0x01000001, 0x01000002, 0x80000001, 0x80C80042};
+    const uint8_t modes[] = {S, I, S, I, S, H};
+    EXPECT_EQ(fakeResidentDos.wordAt(base, 0x100 + entryCountField), 6);
+    for (int i = 0; i < 6; i++) {
+        uint16_t at = (uint16_t)(0x100 + tableArea + 4 * i);
+        uint32_t key = (uint32_t)fakeResidentDos.wordAt(base, (uint16_t)(at + 2)) << 16 | fakeResidentDos.wordAt(base, at);
+        EXPECT_EQ(key, keys[i]) << "entry " << i;
+        EXPECT_EQ(fakeResidentDos.byteAt(base, (uint16_t)(0x100 + tableArea + 24 + i)), modes[i]) << "entry " << i;
+    }
+}
+
+TEST_F(CommandLine, ArgumentFormsAndTheirTables)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        const std::vector<Row>* rows;
+    } cases[] = {
+        {{"C:S"}, &systemFromC},
+        {{"C:R"}, &readFromC},
+        {{"c:r"}, &readFromC},
+        {{"C:"}, &surveyDefaults},
+        {{"C"}, &surveyDefaults},
+        {{"C-S"}, &systemFromC},
+        {{"CxS"}, &systemFromC},
+        {{"C:Sys"}, &systemFromC},
+        {{"c:s"}, &systemFromC},
+        {{"1:W"}, &surveyDefaults},
+        {{"[:W"}, &surveyDefaults},
+        {{"@:I"}, &surveyDefaults},
+        {{"C:X"}, &surveyDefaults},
+        {{"X:W"}, &surveyDefaults},
+        {{"J:I"}, &surveyDefaults},
+        {{""}, &surveyDefaults},
+        {{"E:H", "C:S"}, &systemFromC},
+        {{"C:S", "/?"}, &systemFromC},
+        {{"C:R", "C:"}, &readFromC},
+        {{"A:I", "C:S", "E:H", "G:W"}, &sixRows},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        std::string shown;
+        for (const std::string& a : c.arguments)
+            shown += "'" + a + "' ";
+        Outcome outcome = run(c.arguments);
+        EXPECT_TRUE(outcome.installed) << shown;
+        EXPECT_EQ(workingRows(), *c.rows) << shown;
+        EXPECT_EQ(fakeDos.output, installationNotice) << shown;
+    }
+}
+
+TEST_F(CommandLine, LaterArgumentsOverrideEarlierOnesFromTheirOwnStartRow)
+{
+    // D (row 9) Hidden, then C (row 6) Read: C's argument reaches D's and E's rows too.
+    Outcome outcome = run({"D:H", "C:R"});
+    ASSERT_TRUE(outcome.installed);
+    EXPECT_EQ(workingRows(), readFromC);
+    // Reversed, D's Hidden stays from row 9 on.
+    SetUp();
+    outcome = run({"C:R", "D:H"});
+    ASSERT_TRUE(outcome.installed);
+    EXPECT_EQ(workingRows(), (std::vector<Row>{
+                                 {0, 0, 0, 0, boot, 'A', W},
+                                 {0x80, 0, 0, 1, mbr, 'A', S},
+                                 {0x80, 0, 1, 2, data, 'C', R},
+                                 {0x80, 500, 0, 1, extnd, 'A', S},
+                                 {0x80, 500, 1, 2, data, 'D', H},
+                                 {0x80, 800, 0, 1, extnd, 'A', S},
+                                 {0x80, 800, 1, 2, data, 'E', H},
+                             }));
+}
+
+TEST_F(CommandLine, StartRowsOfTheDriveLetters)
+{
+    const struct {
+        char letter;
+        int16_t row;
+    } cases[] = {{'A', 0}, {'B', 2}, {'C', 6}, {'D', 9}, {'E', 12}, {'G', 18}, {'I', 24}, {'J', 27}, {'Z', 75}};
+    for (const auto& c : cases)
+        EXPECT_EQ(startRowOfLetter((int16_t)(c.letter - 'A')), c.row) << c.letter;
+}
+
+TEST_F(CommandLine, UsageTextAndBannerWithoutTouchingTheDisks)
+{
+    for (const char* first : {"/?", "-?", "x?", "/?C:S", "??"}) {
+        SetUp();
+        Outcome outcome = run({first, "C:S"});
+        EXPECT_FALSE(outcome.installed) << first;
+        EXPECT_EQ(outcome.status, 10) << first;
+        ASSERT_GE(fakeDos.output.size(), usageText.size()) << first;
+        EXPECT_EQ(fakeDos.output.substr(0, usageText.size()), usageText) << first;
+        std::string banner = fakeDos.output.substr(usageText.size());
+        EXPECT_EQ(banner.substr(0, bannerTitle.size()), bannerTitle) << first;
+        EXPECT_NE(banner.find("the dskward maintainers\n"), std::string::npos) << first;
+        EXPECT_EQ(banner.back(), '\n');
+        EXPECT_TRUE(fakeDisk.reads.empty()) << first;
+        EXPECT_TRUE(fakeResidentDos.calls.empty()) << first;
+    }
+}
+
+TEST_F(CommandLine, OnlyTheSecondCharacterOfTheFirstArgumentAsksForTheUsageText)
+{
+    for (std::vector<std::string> arguments : std::vector<std::vector<std::string>>{{"?"}, {"?/"}, {"C:S", "/?"}}) {
+        SetUp();
+        EXPECT_TRUE(run(arguments).installed) << arguments[0];
+        EXPECT_FALSE(fakeDisk.reads.empty()) << arguments[0];
+    }
+}
+
+TEST_F(CommandLine, ExitStatusIs255WhenTheBannerCannotBeWritten)
+{
+    struct Case {
+        long room;
+        int status;
+    } cases[] = {
+        {-1, 10},
+        {(long)usageText.size() + 1, 255},   // the banner's first line end only
+        {(long)usageText.size(), 255},
+        {0, 255},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        fakeDos.outputRoom = c.room;
+        EXPECT_EQ(run({"/?"}).status, c.status) << "room " << c.room;
+    }
+}
+
+TEST_F(CommandLine, WithoutHardDisksTheFloppyRowsAreInstalled)
+{
+    fakeDisk.reset();
+    Outcome outcome = run({"A:R"});
+    ASSERT_TRUE(outcome.installed);
+    EXPECT_EQ(workingRows(), (std::vector<Row>{{0, 0, 0, 0, boot, 'A', S},
+                                               {0, 0, 0, 2, data, 'A', R},
+                                               {1, 0, 0, 1, boot, 'B', S},
+                                               {1, 0, 0, 2, data, 'B', R}}));
+    EXPECT_EQ(outcome.bytesKept, 0x268 + 20 + 1);
+}
+}  // namespace

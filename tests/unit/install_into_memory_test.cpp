@@ -1,0 +1,112 @@
+// Installation by the generator over the scripted DOS: the image lands at PSP:0100h, the copy
+// holds the previous interrupt 13h vector before the vector points at its filter, the environment
+// is released and DOS keeps the prefix and the image through its last mode byte, plus one.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "driver/build_driver_image.h"
+#include "driver/image_template.h"
+#include "driver/install_into_memory.h"
+#include "table/interval_table.h"
+#include "tests/fake/fake_dos.h"
+#include "tests/fake/fake_resident.h"
+
+namespace {
+using Bytes = std::vector<uint8_t>;
+
+const Bytes& pristineImage()
+{
+    static const Bytes image = [] {
+        std::ifstream file(BUILD_DIR "/driver/image.bin", std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }();
+    return image;
+}
+
+enum : uint16_t { program = 0x2345, environment = 0x2301, previousSegment = 0xF000, previousOffset = 0xE3FE };
+
+class InstallIntoMemory : public ::testing::Test {
+protected:
+    IntervalTable table;
+
+    void SetUp() override
+    {
+        ASSERT_EQ(pristineImage().size(), 782u);
+        std::copy(pristineImage().begin(), pristineImage().end(), imageTemplate);
+        fakeDos.reset();
+        fakeResidentDos.reset();
+        fakeResidentDos.programSegment = program;
+        fakeResidentDos.vectors[0x13] = (uint32_t)previousSegment << 16 | previousOffset;
+        // The prefix as DOS leaves it, and the generator's own code behind it.
+        FakeResidentDos::Segment& memory = fakeResidentDos.segment(program);
+        for (size_t i = 0; i < memory.size(); i++)
+            memory[i] = (uint8_t)(i * 7 + 3);
+        fakeResidentDos.setWord(program, 0x2C, environment);
+    }
+
+    // Builds n entries and installs; the number of bytes DOS was asked to keep.
+    uint16_t install(int n)
+    {
+        for (int i = 0; i < n; i++) {
+            table.rows[i].drive.stored = 0x80;
+            table.rows[i].cylinder.stored = (uint16_t)(i * 3);
+            table.rows[i].mode.stored = (uint16_t)(i % 5);
+        }
+        table.count = (int16_t)n;
+        EXPECT_EQ(buildDriverImage(table), 782);
+        try {
+            installIntoMemory();
+        } catch (const FakeResident& resident) {
+            return resident.bytesKept;
+        }
+        ADD_FAILURE() << "installIntoMemory returned";
+        return 0;
+    }
+};
+
+TEST_F(InstallIntoMemory, CopiesTheImageHooksTheVectorReleasesTheEnvironmentAndStaysResident)
+{
+    FakeResidentDos::Segment before = fakeResidentDos.segment(program);
+    EXPECT_EQ(install(6), 0x268 + 30 + 1);
+
+    // The copy is the built template with the previous vector in savedVector (offset, segment).
+    Bytes expected(imageTemplate, imageTemplate + 782);
+    const size_t savedVector = 0x0A7;
+    expected[savedVector] = (uint8_t)previousOffset;
+    expected[savedVector + 1] = (uint8_t)(previousOffset >> 8);
+    expected[savedVector + 2] = (uint8_t)previousSegment;
+    expected[savedVector + 3] = (uint8_t)(previousSegment >> 8);
+    const FakeResidentDos::Segment& after = fakeResidentDos.segment(program);
+    EXPECT_EQ(Bytes(after.begin() + 0x100, after.begin() + 0x100 + 782), expected);
+    // The prefix stays, and nothing is written behind the image.
+    EXPECT_EQ(Bytes(after.begin(), after.begin() + 0x100), Bytes(before.begin(), before.begin() + 0x100));
+    EXPECT_EQ(Bytes(after.begin() + 0x100 + 782, after.end()), Bytes(before.begin() + 0x100 + 782, before.end()));
+    // The template itself keeps its own savedVector.
+    EXPECT_EQ(Bytes(imageTemplate + savedVector, imageTemplate + savedVector + 4),
+              Bytes(pristineImage().begin() + savedVector, pristineImage().begin() + savedVector + 4));
+
+    EXPECT_EQ(fakeResidentDos.vectors[0x13], (uint32_t)program << 16 | 0x0115);
+    const std::vector<std::string> calls = {
+        "programSegment", "copy 2345:0100 782", "getVector 13", "setVector 13 2345:0115", "release 2301", "keep 647",
+    };
+    EXPECT_EQ(fakeResidentDos.calls, calls);
+    EXPECT_EQ(fakeDos.output, "");
+}
+
+TEST_F(InstallIntoMemory, KeepsThePrefixAndTheImageThroughTheLastModeBytePlusOne)
+{
+    const struct {
+        int entries;
+        uint16_t kept;
+    } cases[] = {{1, 0x026D + 1}, {13, 0x268 + 65 + 1}, {50, 0x0362 + 1}};
+    for (const auto& c : cases) {
+        SetUp();
+        EXPECT_EQ(install(c.entries), c.kept) << c.entries << " entries";
+        EXPECT_EQ(fakeResidentDos.wordAt(program, 0x100 + 0x28F), c.kept - 1) << "keepEnd of the copy";
+    }
+}
+}  // namespace

@@ -1,0 +1,42 @@
+// Hard disks of the Linux build: disk images (raw image files or block devices) standing in for
+// the BIOS's hard disks. The first image attached is drive 80h, the next 81h, and so on. Images
+// are opened read-only; nothing here ever writes to them.
+//
+// A BIOS address (cylinder, head, sector) maps to block (cylinder x heads + head) x sectors +
+// sector - 1 of the image, 512 bytes each. The geometry (heads, sectors per track) is
+//  - as stated, with IMAGE,HEADS,SECTORS (heads 1-255, sectors 1-63);
+//  - otherwise the one the image's own master boot record was written for, when its partition
+//    entries agree on one (see inferDiskGeometry);
+//  - otherwise 16 heads x 63 sectors.
+// A read fails, as the BIOS read of a missing sector does, when the drive is not attached, the
+// head or sector lies outside the geometry (sector 0 included), or the block lies past the end.
+#pragma once
+
+#include <stdint.h>
+
+// Attaches one image given as "IMAGE" or "IMAGE,HEADS,SECTORS" (the argument of --disk).
+// Returns 1, or 0 with a one-line message naming the file in error (NUL-terminated, cut to
+// errorSize) when the image is missing or unreadable, holds no whole sector, the geometry is
+// malformed or out of range, or 128 images are attached already.
+int attachDiskImage(const char* spec, char* error, int errorSize);
+
+// Closes every attached image; the next one attached is drive 80h again.
+void detachDiskImages();
+
+// Number of images attached.
+int diskImageCount();
+
+// The geometry in use for an attached drive (80h, 81h, ...); 1, or 0 when it is not attached.
+int diskImageGeometry(uint8_t drive, int* heads, int* sectors);
+
+// The geometry a master boot record (512 bytes) was written for. Every used entry names its
+// ending head and sector, so heads = the largest ending head + 1 and sectors = the largest
+// ending sector. The guess stands only if every used entry's start and end, read with it, land on
+// the block numbers the entry itself gives (ends on cylinder 1023 are left out: tools write 1023
+// there for anything beyond). 1 with the geometry, or 0 when there is no signature 55AAh, no used
+// entry, or the entries disagree.
+int inferDiskGeometry(const uint8_t* masterBootRecord, int* heads, int* sectors);
+
+// One sector through the attached images, for the platform's disk service: address in BIOS
+// register order DL, DH, CL, CH. 1 when the buffer holds the 512 bytes.
+int readDiskImageSector(const uint8_t address[4], uint8_t* buffer);

@@ -1,0 +1,314 @@
+// The Linux build's hard disks: disk images attached as drives 80h, 81h, ..., their geometry, the
+// mapping of BIOS addresses to image blocks, and the messages for images that cannot be used.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "screen/host/disk_images.h"
+#include "table/disk_survey.h"
+#include "table/interval_table.h"
+#include "tests/fake/fake_disk.h"
+#include "tests/fixtures/disk_builder.h"
+
+namespace {
+std::vector<uint8_t> address(uint8_t drive, uint16_t cylinder, uint8_t head, uint8_t sector)
+{
+    return {drive, head, (uint8_t)((sector & 0x3F) | (cylinder >> 8) << 6), (uint8_t)cylinder};
+}
+
+class DiskImages : public ::testing::Test {
+protected:
+    std::string directory;
+
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/disk_images_test.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        directory = pattern;
+        detachDiskImages();
+    }
+    void TearDown() override
+    {
+        detachDiskImages();
+        std::string command = "rm -rf '" + directory + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+
+    // A file of the given size whose block n starts with the marker bytes n % 251 + 1 and 7Eh
+    // (block 0 keeps what the builder put there).
+    std::string image(const std::string& name, const DiskBuilder& disk, uint64_t bytes, std::vector<uint32_t> marked)
+    {
+        std::string path = directory + "/" + name;
+        EXPECT_EQ(disk.writeImage(path, bytes), "");
+        int fd = ::open(path.c_str(), O_WRONLY);
+        for (uint32_t block : marked) {
+            uint8_t mark[2] = {(uint8_t)(block % 251 + 1), 0x7E};
+            EXPECT_EQ(::pwrite(fd, mark, 2, (off_t)block * 512), 2);
+        }
+        ::close(fd);
+        return path;
+    }
+
+    static bool attach(const std::string& spec)
+    {
+        char error[200] = "unchanged";
+        int done = attachDiskImage(spec.c_str(), error, sizeof error);
+        EXPECT_STREQ(error, "unchanged") << spec;
+        return done == 1;
+    }
+
+    static std::string attachError(const std::string& spec)
+    {
+        char error[300] = "";
+        int before = diskImageCount();
+        EXPECT_EQ(attachDiskImage(spec.c_str(), error, sizeof error), 0) << spec;
+        EXPECT_EQ(diskImageCount(), before);
+        return error;
+    }
+
+    // The block that the read of address came from, by its marker; -1 when the read failed.
+    static int readMarker(const std::vector<uint8_t>& at)
+    {
+        uint8_t buffer[512] = {0};
+        if (!readDiskImageSector(at.data(), buffer))
+            return -1;
+        return buffer[1] == 0x7E ? buffer[0] - 1 : 0;
+    }
+};
+
+// A disk partitioned for 64 heads x 32 sectors: primary partitions ending at cylinders 9 and 19.
+DiskBuilder partitionedFor64x32()
+{
+    DiskBuilder disk(20, 64, 32);
+    disk.setEntry({0, 0, 1}, 0, 0x06, {0, 1, 1}, {9, 63, 32});
+    disk.setEntry({0, 0, 1}, 1, 0x06, {10, 0, 1}, {19, 63, 32});
+    return disk;
+}
+
+TEST_F(DiskImages, GeometryComesFromThePartitionTable)
+{
+    // 2/5/7 with 64 x 32 is block (2 x 64 + 5) x 32 + 6 = 4262.
+    std::string path = image("table.img", partitionedFor64x32(), 20ull * 64 * 32 * 512, {4262});
+    ASSERT_TRUE(attach(path));
+    int heads = 0, sectors = 0;
+    ASSERT_TRUE(diskImageGeometry(0x80, &heads, &sectors));
+    EXPECT_EQ(heads, 64);
+    EXPECT_EQ(sectors, 32);
+    EXPECT_EQ(readMarker(address(0x80, 2, 5, 7)), 4262 % 251);
+}
+
+TEST_F(DiskImages, WithoutAUsableTableTheGeometryIs16By63)
+{
+    DiskBuilder unpartitioned(10, 16, 63);
+    DiskBuilder disagreeing(10, 16, 63);
+    disagreeing.setStart({0, 0, 1}, 0, 0x06, {0, 1, 1});   // no end, no block numbers
+    uint64_t bytes = 10ull * 16 * 63 * 512;
+    // 3/2/1 with 16 x 63 is block (3 x 16 + 2) x 63 = 3150.
+    ASSERT_TRUE(attach(image("blank.img", unpartitioned, bytes, {3150})));
+    ASSERT_TRUE(attach(image("odd.img", disagreeing, bytes, {3150})));
+    for (uint8_t drive : {0x80, 0x81}) {
+        int heads = 0, sectors = 0;
+        ASSERT_TRUE(diskImageGeometry(drive, &heads, &sectors));
+        EXPECT_EQ(heads, 16);
+        EXPECT_EQ(sectors, 63);
+        EXPECT_EQ(readMarker(address(drive, 3, 2, 1)), 3150 % 251);
+    }
+}
+
+TEST_F(DiskImages, StatedGeometryOverridesTheTable)
+{
+    // 1/3/5 with 4 x 17 is block (1 x 4 + 3) x 17 + 4 = 123.
+    std::string path = image("stated.img", partitionedFor64x32(), 20ull * 64 * 32 * 512, {123});
+    ASSERT_TRUE(attach(path + ",4,17"));
+    int heads = 0, sectors = 0;
+    ASSERT_TRUE(diskImageGeometry(0x80, &heads, &sectors));
+    EXPECT_EQ(heads, 4);
+    EXPECT_EQ(sectors, 17);
+    EXPECT_EQ(readMarker(address(0x80, 1, 3, 5)), 123);
+}
+
+TEST_F(DiskImages, ReadsOutsideTheImageOrTheGeometryFail)
+{
+    DiskBuilder blank(1, 4, 17);
+    // Three whole sectors and a part of a fourth.
+    ASSERT_TRUE(attach(image("short.img", blank, 3 * 512 + 100, {1, 2}) + ",4,17"));
+    EXPECT_EQ(readMarker(address(0x80, 0, 0, 3)), 2);
+    struct Case {
+        std::vector<uint8_t> at;
+        const char* why;
+    } cases[] = {
+        {address(0x80, 0, 0, 4), "a sector only partly in the image"},
+        {address(0x80, 0, 0, 5), "past the end"},
+        {address(0x80, 5, 0, 1), "a cylinder past the end"},
+        {address(0x80, 0, 0, 0), "sector 0"},
+        {address(0x80, 0, 0, 18), "a sector beyond the track"},
+        {address(0x80, 0, 4, 1), "a head beyond the geometry"},
+        {address(0x81, 0, 0, 1), "a drive not attached"},
+        {address(0x00, 0, 0, 1), "a floppy drive"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readMarker(c.at), -1) << c.why;
+}
+
+TEST_F(DiskImages, ImagesBecomeDrivesInTheOrderAttached)
+{
+    DiskBuilder blank(1, 16, 63);
+    ASSERT_TRUE(attach(image("first.img", blank, 10 * 512, {5})));
+    ASSERT_TRUE(attach(image("second.img", blank, 10 * 512, {7})));
+    EXPECT_EQ(diskImageCount(), 2);
+    EXPECT_EQ(readMarker(address(0x80, 0, 0, 6)), 5);
+    EXPECT_EQ(readMarker(address(0x81, 0, 0, 6)), 0);
+    EXPECT_EQ(readMarker(address(0x81, 0, 0, 8)), 7);
+    detachDiskImages();
+    EXPECT_EQ(diskImageCount(), 0);
+    EXPECT_EQ(readMarker(address(0x80, 0, 0, 6)), -1);
+}
+
+TEST_F(DiskImages, UnusableImagesAreRefusedWithAMessageNamingTheFile)
+{
+    std::string missing = directory + "/missing.img";
+    EXPECT_EQ(attachError(missing), "cannot open disk image '" + missing + "': No such file or directory");
+    EXPECT_EQ(attachError(directory), "cannot read disk image '" + directory + "': Is a directory");
+    std::string empty = image("empty.img", DiskBuilder(1, 1, 1), 0, {});
+    EXPECT_EQ(attachError(empty), "cannot read disk image '" + empty + "': it holds no whole 512-byte sector");
+}
+
+TEST_F(DiskImages, MalformedOrOutOfRangeGeometriesAreRefused)
+{
+    std::string path = image("good.img", DiskBuilder(1, 16, 63), 512 * 63, {});
+    const std::string rangeRule = "(heads must be 1-255, sectors 1-63)";
+    EXPECT_EQ(attachError(path + ",0,63"), "bad geometry for disk image '" + path + "': 0 heads, 63 sectors " + rangeRule);
+    EXPECT_EQ(attachError(path + ",256,63"), "bad geometry for disk image '" + path + "': 256 heads, 63 sectors " + rangeRule);
+    EXPECT_EQ(attachError(path + ",16,64"), "bad geometry for disk image '" + path + "': 16 heads, 64 sectors " + rangeRule);
+    EXPECT_EQ(attachError(path + ",16,0"), "bad geometry for disk image '" + path + "': 16 heads, 0 sectors " + rangeRule);
+    const std::string shapeRule = "expected IMAGE,HEADS,SECTORS with heads 1-255 and sectors 1-63";
+    EXPECT_EQ(attachError(path + ",16"), "bad geometry for disk image '" + path + "' in '" + path + ",16': " + shapeRule);
+    EXPECT_EQ(attachError(path + ",x,63"), "bad geometry for disk image '" + path + "' in '" + path + ",x,63': " + shapeRule);
+    EXPECT_EQ(attachError(path + ",16,63,"), "bad geometry for disk image '" + path + "' in '" + path + ",16,63,': " + shapeRule);
+}
+
+TEST_F(DiskImages, ANameWithCommasIsTakenWholeWhenItExists)
+{
+    std::string path = image("a,b.img", DiskBuilder(1, 16, 63), 512 * 63, {3});
+    ASSERT_TRUE(attach(path));
+    EXPECT_EQ(readMarker(address(0x80, 0, 0, 4)), 3);
+}
+
+TEST_F(DiskImages, MessagesAreCutToTheRoomGiven)
+{
+    char error[12];
+    EXPECT_EQ(attachDiskImage((directory + "/missing.img").c_str(), error, sizeof error), 0);
+    EXPECT_STREQ(error, "cannot open");
+}
+
+// Geometry from a master boot record: heads from the largest ending head, sectors from the largest
+// ending sector, accepted only when the entries' block numbers agree.
+TEST(DiskGeometry, InferredFromTheEntries)
+{
+    struct Case {
+        uint8_t heads, sectors;    // the geometry the table is written for
+        uint16_t endCylinder;
+    } cases[] = {
+        {16, 63, 499},
+        {64, 32, 99},
+        {255, 63, 1023},   // a large disk: the end stands at 1023 and is not checked
+        {4, 17, 30},
+    };
+    for (const Case& c : cases) {
+        DiskBuilder disk((uint16_t)(c.endCylinder + 1), c.heads, c.sectors);
+        disk.setEntry({0, 0, 1}, 1, 0x0B, {0, 1, 1}, {c.endCylinder, (uint8_t)(c.heads - 1), c.sectors});
+        int heads = 0, sectors = 0;
+        EXPECT_EQ(inferDiskGeometry(disk.sector({0, 0, 1}).data(), &heads, &sectors), 1);
+        EXPECT_EQ(heads, c.heads);
+        EXPECT_EQ(sectors, c.sectors);
+    }
+}
+
+TEST(DiskGeometry, NotInferredWhenTheTableCannotTell)
+{
+    int heads = 7, sectors = 7;
+    DiskBuilder::Sector blank{};
+    EXPECT_EQ(inferDiskGeometry(blank.data(), &heads, &sectors), 0);   // no signature
+
+    DiskBuilder empty(10, 16, 63);
+    empty.setRawEntry({0, 0, 1}, 0, std::array<uint8_t, 16>{}.data());
+    EXPECT_EQ(inferDiskGeometry(empty.sector({0, 0, 1}).data(), &heads, &sectors), 0);   // no used entry
+
+    DiskBuilder shifted(10, 16, 63);
+    shifted.setEntry({0, 0, 1}, 0, 0x06, {0, 1, 1}, {9, 15, 63});
+    shifted.sector({0, 0, 1})[446 + 8] = 62;   // the start block no longer matches 0/1/1
+    EXPECT_EQ(inferDiskGeometry(shifted.sector({0, 0, 1}).data(), &heads, &sectors), 0);
+
+    DiskBuilder shortEnd(10, 16, 63);
+    shortEnd.setEntry({0, 0, 1}, 0, 0x06, {0, 1, 1}, {9, 15, 63});
+    shortEnd.sector({0, 0, 1})[446 + 12] ^= 1;   // the length no longer matches the end
+    EXPECT_EQ(inferDiskGeometry(shortEnd.sector({0, 0, 1}).data(), &heads, &sectors), 0);
+    EXPECT_EQ(heads, 7);
+    EXPECT_EQ(sectors, 7);
+}
+
+// The sample images of the build, surveyed through this backend.
+std::string samplePath(const char* name)
+{
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0)
+        return name;
+    std::string exe(self, (size_t)n);
+    std::string build = exe.substr(0, exe.rfind('/'));   // .../tests
+    build = build.substr(0, build.rfind('/'));
+    return build + "/samples/" + name;
+}
+
+class SampleDisks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        detachDiskImages();
+        fakeDisk.reset();
+        fakeDisk.answer = readDiskImageSector;
+    }
+    void TearDown() override
+    {
+        detachDiskImages();
+        fakeDisk.reset();
+    }
+};
+
+TEST_F(SampleDisks, SurveyAsTheirLayoutsSay)
+{
+    char error[300] = "";
+    ASSERT_EQ(attachDiskImage(samplePath("sample0.img").c_str(), error, sizeof error), 1) << error;
+    ASSERT_EQ(attachDiskImage(samplePath("sample1.img").c_str(), error, sizeof error), 1) << error;
+    int heads = 0, sectors = 0;
+    ASSERT_TRUE(diskImageGeometry(0x80, &heads, &sectors));
+    EXPECT_EQ(heads * 100 + sectors, 16 * 100 + 63);
+    ASSERT_TRUE(diskImageGeometry(0x81, &heads, &sectors));
+    EXPECT_EQ(heads * 100 + sectors, 64 * 100 + 32);
+    runSurvey();
+
+    // drive, cylinder, head, sector, kind/letter byte (kind in bits 0-2, letter in bits 3-7), mode
+    const uint16_t expected[][6] = {
+        {0x00, 0, 0, 0, 3 | 0 << 3, 0},     {0x00, 0, 0, 2, 0 | 0 << 3, 0},    {0x01, 0, 0, 1, 3 | 1 << 3, 0},
+        {0x01, 0, 0, 2, 0 | 1 << 3, 0},     {0x80, 0, 0, 1, 1, 2},             {0x80, 0, 1, 1, 3 | 2 << 3, 2},
+        {0x80, 0, 1, 2, 0 | 2 << 3, 0},     {0x80, 500, 0, 1, 4, 2},           {0x80, 500, 1, 1, 3 | 3 << 3, 2},
+        {0x80, 500, 1, 2, 0 | 3 << 3, 0},   {0x80, 800, 0, 1, 4, 2},           {0x80, 800, 1, 1, 3 | 4 << 3, 2},
+        {0x80, 800, 1, 2, 0 | 4 << 3, 0},   {0x81, 0, 0, 1, 1, 2},             {0x81, 0, 1, 1, 3 | 5 << 3, 2},
+        {0x81, 0, 1, 2, 0 | 5 << 3, 0},     {0x81, 50, 0, 1, 3 | 6 << 3, 2},   {0x81, 50, 0, 2, 0 | 6 << 3, 0},
+    };
+    ASSERT_EQ(initialTable.count, 18);
+    for (int i = 0; i < 18; i++) {
+        const TableRow& row = initialTable.rows[i];
+        const uint16_t actual[6] = {row.drive.stored, row.cylinder.stored, row.head.stored,
+                                    row.sector.stored, row.kindLetter.stored, row.mode.stored};
+        for (int k = 0; k < 6; k++)
+            EXPECT_EQ(actual[k], expected[i][k]) << "row " << i << " value " << k;
+    }
+}
+}  // namespace

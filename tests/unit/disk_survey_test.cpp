@@ -1,0 +1,310 @@
+// The disk survey over the scripted disk: which sectors it reads, and the initial table it leaves.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+#include "table/disk_survey.h"
+#include "table/interval_table.h"
+#include "tests/fake/fake_disk.h"
+#include "tests/fake/fake_dos.h"
+#include "tests/fake/fake_memory.h"
+#include "tests/fixtures/disk_builder.h"
+
+namespace {
+enum Kind { data = 0, mbr = 1, boot = 3, extnd = 4 };
+enum Mode { W = 0, S = 2 };
+
+struct Row {
+    int drive, cylinder, head, sector;
+    Kind kind;
+    char letter;
+    Mode mode;
+    bool operator==(const Row& o) const
+    {
+        return drive == o.drive && cylinder == o.cylinder && head == o.head && sector == o.sector &&
+               kind == o.kind && letter == o.letter && mode == o.mode;
+    }
+};
+std::ostream& operator<<(std::ostream& out, const Row& r)
+{
+    static const char* const kinds[] = {"data", "MBR", "PART", "BOOT", "EXTND", "5", "6", "7"};
+    return out << "{drive " << std::hex << r.drive << std::dec << ", " << r.cylinder << "/" << r.head << "/"
+               << r.sector << ", " << kinds[r.kind & 7] << " " << r.letter << ", mode " << (int)r.mode << "}";
+}
+
+// The four floppy rows every survey starts with.
+const std::vector<Row> floppyRows = {
+    {0, 0, 0, 0, boot, 'A', W},
+    {0, 0, 0, 2, data, 'A', W},
+    {1, 0, 0, 1, boot, 'B', W},
+    {1, 0, 0, 2, data, 'B', W},
+};
+
+std::vector<Row> with(std::vector<Row> rows, const std::vector<Row>& more)
+{
+    rows.insert(rows.end(), more.begin(), more.end());
+    return rows;
+}
+
+std::vector<Row> surveyedRows()
+{
+    std::vector<Row> rows;
+    for (int i = 0; i < initialTable.count; i++) {
+        const TableRow& r = initialTable.rows[i];
+        rows.push_back({r.drive.stored, r.cylinder.stored, r.head.stored, r.sector.stored,
+                        (Kind)(r.kindLetter.stored & 7), (char)('A' + (r.kindLetter.stored >> 3)),
+                        (Mode)r.mode.stored});
+    }
+    return rows;
+}
+
+FakeDisk::Address at(uint8_t drive, uint16_t cylinder, uint8_t head, uint8_t sector)
+{
+    return FakeDisk::address(drive, cylinder, head, sector);
+}
+
+// The example disk: a primary partition, and an extended chain of two links with one logical
+// drive each. The entries carry boot indicators and ending addresses, which the survey replaces.
+DiskBuilder exampleDisk()
+{
+    DiskBuilder disk(1024, 16, 63);
+    disk.setEntry({0, 0, 1}, 0, 0x06, {0, 1, 1}, {499, 15, 63});
+    disk.sector({0, 0, 1})[446] = 0x80;
+    disk.setEntry({0, 0, 1}, 1, 0x05, {500, 0, 1}, {1023, 15, 63});
+    disk.setEntry({500, 0, 1}, 0, 0x06, {500, 1, 1}, {799, 15, 63});
+    disk.setEntry({500, 0, 1}, 1, 0x05, {800, 0, 1}, {1023, 15, 63});
+    disk.setEntry({800, 0, 1}, 0, 0x06, {800, 1, 1}, {1023, 15, 63});
+    return disk;
+}
+
+const std::vector<Row> exampleRows = {
+    {0x80, 0, 0, 1, mbr, 'A', S},
+    {0x80, 0, 1, 1, boot, 'C', S},
+    {0x80, 0, 1, 2, data, 'C', W},
+    {0x80, 500, 0, 1, extnd, 'A', S},
+    {0x80, 500, 1, 1, boot, 'D', S},
+    {0x80, 500, 1, 2, data, 'D', W},
+    {0x80, 800, 0, 1, extnd, 'A', S},
+    {0x80, 800, 1, 1, boot, 'E', S},
+    {0x80, 800, 1, 2, data, 'E', W},
+};
+
+// A disk with four primary partitions of type 06h, at cylinders 1, 2, 3 and 4.
+DiskBuilder fourPrimaries()
+{
+    DiskBuilder disk(10, 16, 63);
+    for (int e = 0; e < 4; e++)
+        disk.setStart({0, 0, 1}, e, 0x06, {(uint16_t)(e + 1), 0, 1});
+    return disk;
+}
+
+class DiskSurvey : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fakeDisk.reset();
+        fakeDos.reset();
+        fakeMemory.reset();
+    }
+    void TearDown() override { fakeMemory.reset(); }
+
+    static void attach(uint8_t drive, const DiskBuilder& disk)
+    {
+        disk.forEachSector([&](uint16_t c, uint8_t h, uint8_t s, const DiskBuilder::Sector& bytes) {
+            fakeDisk.setSector(drive, c, h, s, bytes);
+        });
+    }
+};
+
+TEST_F(DiskSurvey, WithoutHardDisksLeavesTheFourFloppyRows)
+{
+    runSurvey();
+    EXPECT_EQ(surveyedRows(), floppyRows);
+    EXPECT_EQ(initialTable.count, 4);
+    ASSERT_EQ(fakeDisk.reads.size(), 1u);
+    EXPECT_EQ(fakeDisk.reads[0], at(0x80, 0, 0, 1));
+    EXPECT_EQ(fakeDos.output, "");
+}
+
+TEST_F(DiskSurvey, WorkedExampleGivesThirteenRowsInWalkOrder)
+{
+    attach(0x80, exampleDisk());
+    runSurvey();
+    EXPECT_EQ(initialTable.count, 13);
+    EXPECT_EQ(surveyedRows(), with(floppyRows, exampleRows));
+    const std::vector<FakeDisk::Address> reads = {at(0x80, 0, 0, 1), at(0x80, 500, 0, 1), at(0x80, 800, 0, 1),
+                                                   at(0x81, 0, 0, 1)};
+    EXPECT_EQ(fakeDisk.reads, reads);
+    EXPECT_EQ(fakeDos.output, "");
+}
+
+TEST_F(DiskSurvey, DataRowOfAPartitionAtSector63HasSector0OnTheSameTrack)
+{
+    DiskBuilder disk(1024, 16, 63);
+    disk.setStart({0, 0, 1}, 0, 0x06, {0, 1, 63});
+    disk.setStart({0, 0, 1}, 1, 0x01, {700, 2, 63});   // cylinder bits 8-9 share the sector byte
+    attach(0x80, disk);
+    runSurvey();
+    EXPECT_EQ(surveyedRows(), with(floppyRows, {
+                                                   {0x80, 0, 0, 1, mbr, 'A', S},
+                                                   {0x80, 0, 1, 63, boot, 'C', S},
+                                                   {0x80, 0, 1, 0, data, 'C', W},
+                                                   {0x80, 700, 2, 63, boot, 'D', S},
+                                                   {0x80, 700, 2, 0, data, 'D', W},
+                                               }));
+}
+
+TEST_F(DiskSurvey, SecondDiskFollowsTheFirstAndContinuesItsLetters)
+{
+    attach(0x80, exampleDisk());
+    DiskBuilder second(100, 16, 63);
+    second.setStart({0, 0, 1}, 0, 0x06, {0, 1, 1});
+    second.setStart({0, 0, 1}, 3, 0x0B, {50, 0, 1});
+    attach(0x81, second);
+    runSurvey();
+    EXPECT_EQ(surveyedRows(), with(with(floppyRows, exampleRows), {
+                                                                      {0x81, 0, 0, 1, mbr, 'A', S},
+                                                                      {0x81, 0, 1, 1, boot, 'F', S},
+                                                                      {0x81, 0, 1, 2, data, 'F', W},
+                                                                      {0x81, 50, 0, 1, boot, 'G', S},
+                                                                      {0x81, 50, 0, 2, data, 'G', W},
+                                                                  }));
+    EXPECT_EQ(fakeDisk.reads.back(), at(0x82, 0, 0, 1));
+}
+
+TEST_F(DiskSurvey, OnlyType5IsFollowed)
+{
+    DiskBuilder disk(1024, 16, 63);
+    disk.setStart({0, 0, 1}, 0, 0x0F, {100, 0, 1});
+    disk.setStart({0, 0, 1}, 1, 0x85, {200, 0, 1});
+    // Tables that a follower of 0Fh or 85h would read.
+    disk.setStart({100, 0, 1}, 0, 0x06, {100, 1, 1});
+    disk.setStart({200, 0, 1}, 0, 0x06, {200, 1, 1});
+    attach(0x80, disk);
+    runSurvey();
+    EXPECT_EQ(surveyedRows(), with(floppyRows, {
+                                                   {0x80, 0, 0, 1, mbr, 'A', S},
+                                                   {0x80, 100, 0, 1, boot, 'C', S},
+                                                   {0x80, 100, 0, 2, data, 'C', W},
+                                                   {0x80, 200, 0, 1, boot, 'D', S},
+                                                   {0x80, 200, 0, 2, data, 'D', W},
+                                               }));
+    const std::vector<FakeDisk::Address> reads = {at(0x80, 0, 0, 1), at(0x81, 0, 0, 1)};
+    EXPECT_EQ(fakeDisk.reads, reads);
+}
+
+TEST_F(DiskSurvey, ChainPointingAtItselfEndsWhenTheTableIsFull)
+{
+    DiskBuilder disk(1024, 16, 63);
+    disk.setStart({0, 0, 1}, 0, 0x05, {10, 0, 1});
+    disk.setStart({0, 0, 1}, 1, 0x06, {20, 0, 1});   // comes after the chain: no room left
+    disk.setStart({10, 0, 1}, 0, 0x05, {10, 0, 1});
+    attach(0x80, disk);
+    DiskBuilder second(10, 16, 63);
+    second.setStart({0, 0, 1}, 0, 0x06, {1, 0, 1});
+    attach(0x81, second);
+    runSurvey();
+
+    std::vector<Row> expected = with(floppyRows, {{0x80, 0, 0, 1, mbr, 'A', S}});
+    while (expected.size() < 26)
+        expected.push_back({0x80, 10, 0, 1, extnd, 'A', S});
+    EXPECT_EQ(initialTable.count, 26);
+    EXPECT_EQ(surveyedRows(), expected);
+    // 21 levels of the chain read their table; the full table still lets drive 81h and 82h be read.
+    std::vector<FakeDisk::Address> reads = {at(0x80, 0, 0, 1)};
+    for (int level = 0; level < 21; level++)
+        reads.push_back(at(0x80, 10, 0, 1));
+    reads.push_back(at(0x81, 0, 0, 1));
+    reads.push_back(at(0x82, 0, 0, 1));
+    EXPECT_EQ(fakeDisk.reads, reads);
+}
+
+TEST_F(DiskSurvey, BootRowAsTheTwentySixthRecordGetsNoDataRowAndUsesNoLetter)
+{
+    attach(0x80, fourPrimaries());   // rows 4-12, letters C-F
+    attach(0x81, fourPrimaries());   // rows 13-21, letters G-J
+    DiskBuilder third(10, 16, 63);
+    third.setStart({0, 0, 1}, 0, 0x06, {1, 0, 1});   // rows 23-24, letter K
+    third.setStart({0, 0, 1}, 1, 0x06, {2, 0, 1});   // row 25: the boot row only, letter L
+    attach(0x82, third);
+    attach(0x83, fourPrimaries());   // read, but adds nothing
+    runSurvey();
+
+    ASSERT_EQ(initialTable.count, 26);
+    std::vector<Row> rows = surveyedRows();
+    EXPECT_EQ(rows[22], (Row{0x82, 0, 0, 1, mbr, 'A', S}));
+    EXPECT_EQ(rows[23], (Row{0x82, 1, 0, 1, boot, 'K', S}));
+    EXPECT_EQ(rows[24], (Row{0x82, 1, 0, 2, data, 'K', W}));
+    EXPECT_EQ(rows[25], (Row{0x82, 2, 0, 1, boot, 'L', S}));
+    EXPECT_EQ(surveyState.nextLetter, 'L' - 'A');
+    EXPECT_EQ(fakeDisk.reads.back(), at(0x84, 0, 0, 1));
+}
+
+TEST_F(DiskSurvey, UnreadableExtendedTableKeepsItsRowAndSkipsOnlyThatChain)
+{
+    DiskBuilder disk(1024, 16, 63);
+    disk.setStart({0, 0, 1}, 0, 0x05, {300, 0, 1});   // no table there
+    disk.setStart({0, 0, 1}, 1, 0x06, {400, 0, 1});
+    attach(0x80, disk);
+    runSurvey();
+    EXPECT_EQ(surveyedRows(), with(floppyRows, {
+                                                   {0x80, 0, 0, 1, mbr, 'A', S},
+                                                   {0x80, 300, 0, 1, extnd, 'A', S},
+                                                   {0x80, 400, 0, 1, boot, 'C', S},
+                                                   {0x80, 400, 0, 2, data, 'C', W},
+                                               }));
+    EXPECT_EQ(fakeDos.output, "");
+}
+
+TEST_F(DiskSurvey, NoBufferForTheFirstDiskEndsTheSurveyWithTheMessage)
+{
+    attach(0x80, exampleDisk());
+    fakeMemory.failFrom = 1;
+    runSurvey();
+    EXPECT_EQ(surveyedRows(), floppyRows);
+    EXPECT_TRUE(fakeDisk.reads.empty());
+    EXPECT_EQ(fakeDos.output, "\nInsufficient memory \n");
+}
+
+TEST_F(DiskSurvey, NoBufferInsideAChainSkipsTheChainOnly)
+{
+    DiskBuilder disk = exampleDisk();
+    disk.setStart({0, 0, 1}, 2, 0x01, {900, 0, 1});
+    attach(0x80, disk);
+    DiskBuilder second(10, 16, 63);
+    second.setStart({0, 0, 1}, 0, 0x06, {1, 0, 1});
+    attach(0x81, second);
+    fakeMemory.failFrom = 2;   // the buffer for the table at 500/0/1
+    fakeMemory.failOnce = true;
+    runSurvey();
+    EXPECT_EQ(surveyedRows(), with(floppyRows, {
+                                                   {0x80, 0, 0, 1, mbr, 'A', S},
+                                                   {0x80, 0, 1, 1, boot, 'C', S},
+                                                   {0x80, 0, 1, 2, data, 'C', W},
+                                                   {0x80, 500, 0, 1, extnd, 'A', S},
+                                                   {0x80, 900, 0, 1, boot, 'D', S},
+                                                   {0x80, 900, 0, 2, data, 'D', W},
+                                                   {0x81, 0, 0, 1, mbr, 'A', S},
+                                                   {0x81, 1, 0, 1, boot, 'E', S},
+                                                   {0x81, 1, 0, 2, data, 'E', W},
+                                               }));
+    EXPECT_EQ(fakeDos.output, "\nInsufficient memory \n");
+}
+
+TEST_F(DiskSurvey, EnumerationEndsAfterDriveFFh)
+{
+    // Every hard disk number answers with an empty master boot record.
+    fakeDisk.answer = [](const uint8_t address[4], uint8_t* buffer) {
+        for (int i = 0; i < 512; i++)
+            buffer[i] = 0;
+        return address[0] >= 0x80 ? 1 : 0;
+    };
+    runSurvey();
+    ASSERT_EQ(fakeDisk.reads.size(), 128u);
+    EXPECT_EQ(fakeDisk.reads.front(), at(0x80, 0, 0, 1));
+    EXPECT_EQ(fakeDisk.reads.back(), at(0xFF, 0, 0, 1));
+    EXPECT_EQ(initialTable.count, 26);
+    EXPECT_EQ(surveyedRows()[25], (Row{0x95, 0, 0, 1, mbr, 'A', S}));
+}
+}  // namespace

@@ -32,7 +32,7 @@ void textMemoryWrite(uint16_t cellIndex, uint16_t cell);
 
 uint16_t biosWaitKey();                 // function 00h: waits, returns scan code high, character low
 int biosPeekKey(uint16_t* keyCode);     // function 01h: 1 and the waiting key, left waiting; 0 if none
-void biosPushKey(uint16_t keyCode);     // function 05h: appended at the tail; a full buffer drops it
+uint8_t biosPushKey(uint16_t keyCode);  // function 05h: appended at the tail; 0 stored, 1 full (dropped)
 
 // ---- DOS services, interrupt 21h --------------------------------------------------------------
 

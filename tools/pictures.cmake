@@ -19,3 +19,10 @@ target_compile_definitions(picture_tests PRIVATE RENDER_SCREEN="$<TARGET_FILE:re
 target_link_libraries(picture_tests PRIVATE ZLIB::ZLIB GTest::gtest_main)
 add_dependencies(picture_tests render_screen)
 gtest_discover_tests(picture_tests TEST_PREFIX "tools." DISCOVERY_TIMEOUT 60)
+
+# The editor itself over the scripted keyboard of the test platform, photographed at chosen keys
+# (tools/make_pictures.sh runs it on the sample disk).
+add_executable(editor_pictures ${PROJECT_SOURCE_DIR}/tools/editor_pictures.cpp)
+target_link_libraries(editor_pictures PRIVATE
+    -Wl,--start-group dskward_core_checked test_platform -Wl,--end-group screen_picture)
+set_target_properties(editor_pictures PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tools)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "screen/host/disk_images.h"
+#include "screen/host/driver_dump.h"
 #include "screen/host/resident_file.h"
 #include "table/command_line.h"
 #include "table/dskward_main.h"
@@ -12,6 +13,7 @@
 namespace {
 const char helpText[] =
     "Usage: dskward [--disk IMAGE[,HEADS,SECTORS]]... [--save FILE] [ARGUMENTS]\n"
+    "       dskward --dump FILE\n"
     "Prepares driver files of the dskward disk protector from disk images.\n"
     "\n"
     "  --disk IMAGE[,HEADS,SECTORS]\n"
@@ -19,6 +21,8 @@ const char helpText[] =
     "        without HEADS,SECTORS the geometry comes from its partition table, or 16 x 63\n"
     "  --save FILE\n"
     "        with drive arguments: write the driver file there (DOS would install it into memory)\n"
+    "  --dump FILE\n"
+    "        check a driver file and list its table\n"
     "  --help\n"
     "        this text\n"
     "\n"
@@ -61,6 +65,12 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(helpText, stdout);
             return 0;
+        }
+        if (isOption(argv[i], "--dump")) {
+            const char* file = optionValue(argc, argv, i, "--dump");
+            if (!file || !*file)
+                return complain("--dump needs a FILE", "");
+            return dumpDriverFile(file);
         }
         if (isOption(argv[i], "--disk")) {
             const char* spec = optionValue(argc, argv, i, "--disk");

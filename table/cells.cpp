@@ -8,7 +8,7 @@ int LetterCell::edit(int interactive)
     if (interactive)
         return editLetterCell(*this);
     drawLetterCell(*this);
-    return 1;
+    return 0;
 }
 
 int NumberCell::edit(int interactive)
@@ -16,7 +16,7 @@ int NumberCell::edit(int interactive)
     if (interactive)
         return editNumberCell(*this);
     drawNumberCell(*this);
-    return 1;
+    return 0;
 }
 
 int ModeCell::edit(int interactive)

@@ -4,17 +4,39 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "tests/dosbox/dosbox_harness.h"
 
 namespace {
-std::string disassemble(const std::string& path)
+// The code section's load addresses from the link map; the rest of the file is data.
+bool codeRange(const std::string& name, unsigned long* start, unsigned long* end)
 {
-    std::string command = "objdump -D -b binary -mi386 -Maddr16,data16 '" + path + "' 2>&1";
+    std::ifstream map(builtFile("dos/" + name + ".map"));
+    std::string line;
+    const std::regex text(R"(^\.text\s+0x([0-9a-f]+)\s+0x([0-9a-f]+))");
+    std::smatch m;
+    while (std::getline(map, line)) {
+        if (std::regex_search(line, m, text)) {
+            *start = std::stoul(m[1], nullptr, 16);
+            *end = *start + std::stoul(m[2], nullptr, 16);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The file is loaded at 0x100, so a load address is its file offset plus 0x100.
+std::string disassemble(const std::string& name, unsigned long start, unsigned long end)
+{
+    std::ostringstream command;
+    command << "objdump -D -b binary -mi386 -Maddr16,data16 --start-address=0x" << std::hex << (start - 0x100)
+            << " --stop-address=0x" << (end - 0x100) << " '" << builtProgram(name).string() << "' 2>&1";
     std::string text;
-    FILE* pipe = popen(command.c_str(), "r");
+    FILE* pipe = popen(command.str().c_str(), "r");
     if (!pipe)
         return text;
     std::array<char, 4096> buffer;
@@ -31,7 +53,9 @@ TEST(InstructionSet, ComProgramsUseNothingBeyondThe386)
     // cmov; and any SSE or x87 register use the freestanding flags must have kept out.
     const std::regex later(R"(\t(bswap|cmpxchg|xadd|invd|wbinvd|invlpg|cpuid|rdtsc|cmpxchg8b|cmov[a-z]*|rdmsr|wrmsr)\b|%xmm|%mm[0-7]|%st\b)");
     for (const char* name : {"DSKWARD.COM", "HIDELETR.COM"}) {
-        std::string code = disassemble(builtProgram(name).string());
+        unsigned long start = 0, end = 0;
+        ASSERT_TRUE(codeRange(name, &start, &end)) << name;
+        std::string code = disassemble(name, start, end);
         ASSERT_NE(code.find("file format binary"), std::string::npos) << code;
         std::smatch m;
         EXPECT_FALSE(std::regex_search(code, m, later)) << name << ": " << m.str();

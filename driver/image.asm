@@ -99,8 +99,8 @@ accessFilter:
         cmp ah, 0Fh
         ja passOn                       ; functions above 0Fh: not filtered, interrupts still off
         sti
-        push cs
-        pop ds                          ; DS = image (program offsets)
+        mov bx, cs                      ; not through the stack: 20 bytes is all it takes
+        mov ds, bx                      ; DS = image (program offsets)
         mov al, ah
         mov bx, classTable
         xlat                            ; AL = class: 0, 1 read, 2 write, 80h format

@@ -1,0 +1,149 @@
+// What the filter tests share: an image with a table of the test's own, made resident in an
+// EmuPc, and the expected behaviour written out independently of the image's code.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/emu/emu_pc.h"
+
+enum Mode : uint8_t { modeWrite = 0, modeRead = 1, modeSystem = 2, modeHidden = 3, modeIgnore = 4 };
+
+struct Entry {
+    uint32_t key;
+    uint8_t mode;
+};
+
+struct Chs {
+    uint8_t drive;
+    uint16_t cylinder;
+    uint8_t head;
+    uint8_t sector;
+};
+
+// Drive in bits 31-24, cylinder 23-14, head 13-6, sector 5-0.
+inline uint32_t keyOf(const Chs& a)
+{
+    return (uint32_t)a.drive << 24 | (uint32_t)(a.cylinder & 0x3FF) << 14 | (uint32_t)a.head << 6 | (a.sector & 0x3F);
+}
+
+// A classic request's registers: CH cylinder bits 7-0, CL sector and cylinder bits 9-8 in 7-6.
+inline Regs chsRequest(uint8_t function, uint8_t count, const Chs& a)
+{
+    Regs r;
+    r.ax = (uint16_t)(function << 8 | count);
+    r.cx = (uint16_t)((a.cylinder & 0xFF) << 8 | (a.cylinder >> 2 & 0xC0) | (a.sector & 0x3F));
+    r.dx = (uint16_t)(a.head << 8 | a.drive);
+    r.bx = 0x1234;
+    r.es = 0x7000;
+    r.si = 0x5151;
+    r.di = 0x6161;
+    r.bp = 0x7171;
+    r.ds = 0x2222;
+    r.flags = 0x0002 | flagIF;
+    r.ss = stackSegment;
+    r.sp = callerStackTop;
+    return r;
+}
+
+// Classes of functions 00h-0Fh: 0 not filtered, 1 read, 2 write, 80h format.
+inline uint8_t classOf(uint8_t function)
+{
+    static const uint8_t classes[16] = {0, 0, 1, 2, 0, 0x80, 0, 0, 0, 0, 1, 2, 0, 0, 1, 2};
+    return function < 16 ? classes[function] : 0;
+}
+
+enum Outcome { passed, refused, faked, warned };
+
+inline const char* outcomeName(Outcome o)
+{
+    static const char* names[] = {"passed", "refused", "faked", "warned"};
+    return names[o];
+}
+
+// What a mode does to a request of a class (read = 1; write and format alike).
+inline Outcome expectedOutcome(uint8_t mode, uint8_t requestClass)
+{
+    if (requestClass == 0)
+        return passed;
+    bool read = requestClass == 1;
+    switch (mode) {
+    case modeWrite: return passed;
+    case modeRead: return read ? passed : refused;
+    case modeSystem: return read ? passed : warned;
+    case modeHidden: return refused;
+    case modeIgnore: return read ? passed : faked;
+    default: return refused;   // not a mode: treated as Hidden
+    }
+}
+
+const uint16_t filterSegment = 0x1000;
+const uint16_t escKey = 0x011B;
+
+class FilterTest : public ::testing::Test {
+protected:
+    EmuPc pc;
+    std::vector<uint8_t> image = EmuPc::imageFile();
+
+    // Writes the table the way the generator does (keys, then mode bytes, entryCount).
+    static void fillTable(std::vector<uint8_t>& bytes, const std::vector<Entry>& table)
+    {
+        size_t n = table.size();
+        for (size_t i = 0; i < n; i++) {
+            for (int b = 0; b < 4; b++)
+                bytes[0x168 + 4 * i + b] = (uint8_t)(table[i].key >> (8 * b));
+            bytes[0x168 + 4 * n + i] = table[i].mode;
+        }
+        bytes[0x06A] = (uint8_t)n;
+        bytes[0x06B] = (uint8_t)(n >> 8);
+    }
+
+    void install(const std::vector<Entry>& table)
+    {
+        fillTable(image, table);
+        pc.installFilter(filterSegment, image);
+        pc.countFrom = EmuPc::linear(filterSegment, 0x100);
+        pc.countTo = EmuPc::linear(filterSegment, 0x100 + 0x30E);
+    }
+
+    Regs request(const Regs& in)
+    {
+        pc.diskCalls.clear();
+        pc.videoCalls.clear();
+        pc.instructions = 0;
+        pc.lowestSp = 0xFFFF;
+        return pc.interrupt(0x13, in);
+    }
+
+    // Runs the request and names what happened, checking the registers each outcome promises.
+    Outcome outcomeOf(const Regs& in, std::string* why = nullptr)
+    {
+        pc.keys.assign({escKey});
+        Regs out = request(in);
+        std::string problem;
+        Outcome o;
+        if (!pc.finished)
+            problem = "did not return: " + pc.stopReason;
+        if (!pc.diskCalls.empty()) {
+            o = passed;
+            if (pc.diskCalls.size() != 1)
+                problem += " entered the previous handler " + std::to_string(pc.diskCalls.size()) + " times";
+        } else if (out.carry()) {
+            o = pc.videoCalls.empty() ? refused : warned;
+            if (out.ah() != 0x03)
+                problem += " refused with AH " + hex(out.ah(), 2);
+        } else {
+            o = faked;
+            if (out.ah() != in.ah())
+                problem += " faked with AH " + hex(out.ah(), 2);
+        }
+        if (o != warned && !pc.videoCalls.empty())
+            problem += " touched the screen";
+        if (why)
+            *why = problem;
+        return o;
+    }
+};

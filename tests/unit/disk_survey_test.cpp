@@ -4,6 +4,8 @@
 #include <ostream>
 #include <vector>
 
+#include "screen/bios_dos.h"
+#include "screen/text_window.h"
 #include "table/disk_survey.h"
 #include "table/interval_table.h"
 #include "tests/fake/fake_disk.h"
@@ -290,6 +292,27 @@ TEST_F(DiskSurvey, NoBufferInsideAChainSkipsTheChainOnly)
                                                    {0x81, 1, 0, 2, data, 'E', W},
                                                }));
     EXPECT_EQ(fakeDos.output, "\nInsufficient memory \n");
+}
+
+TEST_F(DiskSurvey, MessageGoesIntoScreenWindowOnceItIsOpen)
+{
+    for (uint16_t cell = 0; cell < 80 * 25; cell++)
+        textMemoryWrite(cell, 0x0720);
+    screenWindow.open(0, 0, 79, 23, 1, 0x3F, 0);
+    screenWindow.textAttribute = 0x1E;
+    fakeMemory.failFrom = 1;
+    runSurvey();
+
+    // The leading line feed moves to the second inner row: screen row 2, from column 1.
+    const char expected[] = "Insufficient memory ";
+    for (int i = 0; expected[i]; i++) {
+        uint16_t cell = textMemoryRead((uint16_t)(2 * 80 + 1 + i));
+        EXPECT_EQ(cell & 0xFF, (uint8_t)expected[i]) << "column " << 1 + i;
+        EXPECT_EQ(cell >> 8, 0x1E) << "column " << 1 + i;
+    }
+    EXPECT_EQ(fakeDos.output, "");
+    screenWindow.close();
+    screenWindow.width = 0;   // as never opened, for the tests that follow
 }
 
 TEST_F(DiskSurvey, EnumerationEndsAfterDriveFFh)

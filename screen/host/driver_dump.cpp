@@ -127,28 +127,30 @@ int describeDriverFile(const std::vector<uint8_t>& bytes, std::string& listing, 
               std::to_string(0x168 + 5 * n) + " bytes as a device driver, " +
               std::to_string(0x100 + 0x168 + 5 * n + 1) + " bytes with its PSP as a program\n";
     listing += "  #  drive  cyl  head  sec  mode    key        covers\n";
-    // The filter takes the entry just before the first key above the request, so entry i serves the
-    // addresses from the highest key among entries 0..i up to the key of entry i + 1.
+    // The filter compares the request with the keys from the second one on and takes the entry
+    // just before the first key above it: entry 0 serves everything below the second key (below
+    // its own key too), entry i the addresses from the highest of keys 1..i up to key i + 1.
     uint32_t highest = 0;
     for (unsigned i = 0; i < n; i++) {
-        highest = i == 0 || keys[i] > highest ? keys[i] : highest;
+        if (i > 0)
+            highest = i == 1 || keys[i] > highest ? keys[i] : highest;
         char line[96];
         std::snprintf(line, sizeof line, "%3u  %-5s %4u  %4u  %3u  %-6s  %08X   ", i + 1,
                       driveName(keys[i] >> 24).c_str(), (unsigned)(keys[i] >> 14) & 0x3FF,
                       (unsigned)(keys[i] >> 6) & 0xFF, (unsigned)keys[i] & 0x3F, modeNames[modes[i]],
                       (unsigned)keys[i]);
+        // Sector numbers start at 1, so below key 00000001 there is no address.
+        std::string from = i > 0 || keys[0] <= 1 ? diskKeyText(i > 0 ? highest : keys[0])
+                                                 : "the start of all disks";
         std::string covers;
         if (i + 1 == n)
-            covers = diskKeyText(highest) + " to the end of all disks";
-        else if (keys[i + 1] <= highest)
-            covers = "nothing: the next key is not above it";
+            covers = from + " to the end of all disks";
+        else if (keys[i + 1] <= (i > 0 ? highest : keys[0] <= 1 ? keys[0] : 0))
+            covers = "nothing: a key before it is not below the next key";
         else
-            covers = padded(diskKeyText(highest), 14) + " up to " + diskKeyText(keys[i + 1]);
+            covers = padded(from, 14) + " up to " + diskKeyText(keys[i + 1]);
         listing += line + covers + "\n";
     }
-    // Sector numbers start at 1, so below key 00000001 there is no address.
-    if (keys[0] > 1)
-        listing += "Addresses below " + diskKeyText(keys[0]) + " come before every entry.\n";
     return 1;
 }
 

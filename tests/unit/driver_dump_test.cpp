@@ -1,0 +1,319 @@
+// `dskward --dump FILE`: driver files written by the editor and by the command line are listed
+// entry by entry with the addresses each entry governs; truncated, random and damaged files are
+// refused with the check that failed.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "editor/quit_commands.h"
+#include "editor/run_editor.h"
+#include "editor/table_view.h"
+#include "screen/host/disk_images.h"
+#include "screen/host/driver_dump.h"
+#include "screen/host/text_grid.h"
+#include "screen/text_window.h"
+#include "tests/fake/fake_disk.h"
+#include "tests/fake/fake_keyboard.h"
+#include "tests/fixtures/expected_driver_file.h"
+
+namespace {
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+const std::string program = BUILD_DIR "/bin/dskward";
+const std::string sampleDisk = BUILD_DIR "/samples/sample0.img";
+
+enum : uint16_t { W = 0, R = 1, S = 2, H = 3, I = 4 };
+
+// The assembled image with a table of rows put in from the image's layout.
+Bytes driverFile(const std::vector<ExpectedRow>& rows)
+{
+    return expectedDriverFile(readBytes(BUILD_DIR "/driver/image.bin"), rows);
+}
+
+std::string listingOf(const Bytes& bytes)
+{
+    std::string listing, failure;
+    EXPECT_EQ(describeDriverFile(bytes, listing, failure), 1) << failure;
+    EXPECT_EQ(failure, "");
+    return listing;
+}
+
+std::string failureOf(const Bytes& bytes)
+{
+    std::string listing, failure;
+    EXPECT_EQ(describeDriverFile(bytes, listing, failure), 0) << listing;
+    EXPECT_EQ(listing, "");
+    EXPECT_EQ(failure.find('\n'), std::string::npos) << failure;
+    return failure;
+}
+
+// Line i (0 = the first) of a text.
+std::string lineOf(const std::string& text, int i)
+{
+    size_t start = 0;
+    for (; i > 0 && start != std::string::npos; i--) {
+        start = text.find('\n', start);
+        if (start != std::string::npos)
+            start++;
+    }
+    if (start == std::string::npos || start >= text.size())
+        return "";
+    return text.substr(start, text.find('\n', start) - start);
+}
+
+const char columnHeads[] = "  #  drive  cyl  head  sec  mode    key        covers";
+
+class DriverDump : public ::testing::Test {
+protected:
+    fs::path folder, previous;
+
+    void SetUp() override
+    {
+        char name[] = "/tmp/driver-dump-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        folder = name;
+        previous = fs::current_path();
+        fs::current_path(folder);
+    }
+    void TearDown() override
+    {
+        fs::current_path(previous);
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    struct Result {
+        int status;
+        std::string out, err;
+    };
+    Result run(const std::string& arguments)
+    {
+        std::string command = "'" + program + "' " + arguments + " >.stdout 2>.stderr </dev/null";
+        int raw = std::system(command.c_str());
+        Bytes out = readBytes(".stdout"), err = readBytes(".stderr");
+        fs::remove(".stdout");
+        fs::remove(".stderr");
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, std::string(out.begin(), out.end()),
+                std::string(err.begin(), err.end())};
+    }
+    void write(const std::string& name, const Bytes& bytes)
+    {
+        std::ofstream(name, std::ios::binary).write((const char*)bytes.data(), (std::streamsize)bytes.size());
+    }
+};
+
+}  // namespace
+
+TEST_F(DriverDump, ListsTheFileTheCommandLineWrites)
+{
+    ASSERT_TRUE(fs::exists(program)) << program;
+    Result saved = run("--disk '" + sampleDisk + "' --save Z.COM C:R D:H");
+    ASSERT_EQ(saved.status, 0) << saved.err;
+
+    // Survey order A boot, A data, B boot, B data, MBR, C boot, C data, 500/0/1 link, D boot,
+    // D data, 800/0/1 link, E boot, E data; C:R makes the data rows from C on Read, D:H those from
+    // D on Hidden, the structural rows stay System; merging equal neighbours leaves seven entries.
+    Result dump = run("--dump Z.COM");
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    EXPECT_EQ(dump.err, "");
+    EXPECT_EQ(dump.out,
+              "Z.COM: driver file, 7 entries; resident 395 bytes as a device driver, 652 bytes with its "
+              "PSP as a program\n"
+              "  #  drive  cyl  head  sec  mode    key        covers\n"
+              "  1  A:       0     0    0  Write   00000000   A: 0/0/0       up to HD0 0/0/1\n"
+              "  2  HD0      0     0    1  System  80000001   HD0 0/0/1      up to HD0 0/1/2\n"
+              "  3  HD0      0     1    2  Read    80000042   HD0 0/1/2      up to HD0 500/0/1\n"
+              "  4  HD0    500     0    1  System  807D0001   HD0 500/0/1    up to HD0 500/1/2\n"
+              "  5  HD0    500     1    2  Hidden  807D0042   HD0 500/1/2    up to HD0 800/0/1\n"
+              "  6  HD0    800     0    1  System  80C80001   HD0 800/0/1    up to HD0 800/1/2\n"
+              "  7  HD0    800     1    2  Hidden  80C80042   HD0 800/1/2 to the end of all disks\n");
+}
+
+TEST_F(DriverDump, ListsTheFileTheEditorWrites)
+{
+    char error[256];
+    ASSERT_EQ(attachDiskImage(sampleDisk.c_str(), error, sizeof error), 1) << error;
+    fakeDisk.reset();
+    fakeDisk.answer = readDiskImageSector;
+    fakeKeyboard.reset();
+    editorRunning = 1;
+    detailView = 0;
+    gridReset();
+    fakeKeyboard.type({0x3C00, 0x1C0D, 0x2D00});  // F2, Enter on the offered name, Alt-X
+    runEditor();
+    workingTable.cursorBox.close();
+    workingTable.listWindow.close();
+    screenWindow.close();
+    detachDiskImages();
+
+    // The editor saves the surveyed rows as they stand: 13 entries, the structural rows of the
+    // hard disk System.
+    Bytes file = readBytes("zonlok.com");
+    ASSERT_EQ(file.size(), 782u);
+    std::string listing = listingOf(file);
+    EXPECT_EQ(lineOf(listing, 0), "13 entries; resident 425 bytes as a device driver, 682 bytes with its PSP as a program");
+    EXPECT_EQ(lineOf(listing, 1), columnHeads);
+    EXPECT_EQ(lineOf(listing, 2), "  1  A:       0     0    0  Write   00000000   A: 0/0/0       up to A: 0/0/2");
+    EXPECT_EQ(lineOf(listing, 4), "  3  B:       0     0    1  Write   01000001   B: 0/0/1       up to B: 0/0/2");
+    EXPECT_EQ(lineOf(listing, 6), "  5  HD0      0     0    1  System  80000001   HD0 0/0/1      up to HD0 0/1/1");
+    EXPECT_EQ(lineOf(listing, 7), "  6  HD0      0     1    1  System  80000041   HD0 0/1/1      up to HD0 0/1/2");
+    EXPECT_EQ(lineOf(listing, 14), " 13  HD0    800     1    2  Write   80C80042   HD0 800/1/2 to the end of all disks");
+    EXPECT_EQ(lineOf(listing, 15), "");
+
+    // The same through the program.
+    Result dump = run("--dump zonlok.com");
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    EXPECT_EQ(dump.out, "zonlok.com: driver file, " + listing);
+}
+
+TEST_F(DriverDump, RefusesAFileOfAnotherSize)
+{
+    Bytes good = driverFile({{0, W, 0, 1, 0x00}, {0, S, 0, 1, 0x80}});
+    for (size_t size : {0, 1, 18, 781}) {
+        Bytes cut(good.begin(), good.begin() + size);
+        EXPECT_EQ(failureOf(cut), "not a driver file: it has " + std::to_string(size) +
+                                      " bytes, a driver file has exactly 782");
+    }
+    Bytes longer = good;
+    longer.push_back(0);
+    EXPECT_NE(failureOf(longer).find("783 bytes"), std::string::npos);
+
+    // Through the program: a truncated file is refused with one line and status 1.
+    write("CUT.COM", Bytes(good.begin(), good.begin() + 700));
+    Result r = run("--dump CUT.COM");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "dskward: CUT.COM: not a driver file: it has 700 bytes, a driver file has exactly 782\n");
+    write("LONG.COM", Bytes(4096, 0xCB));
+    r = run("--dump LONG.COM");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "dskward: LONG.COM: not a driver file: it is longer than 782 bytes, a driver file has exactly 782\n");
+}
+
+TEST_F(DriverDump, RefusesRandomFilesOfTheRightSize)
+{
+    Bytes image = readBytes(BUILD_DIR "/driver/image.bin");
+    std::mt19937 random(782);
+    for (int round = 0; round < 50; round++) {
+        Bytes bytes(782);
+        for (uint8_t& b : bytes)
+            b = (uint8_t)random();
+        // Half of them even start with the real device header and jump.
+        if (round % 2)
+            std::copy(image.begin(), image.begin() + 0x15, bytes.begin());
+        EXPECT_EQ(failureOf(bytes).rfind("not a driver file: ", 0), 0u) << round;
+    }
+    Bytes bytes(782);
+    for (uint8_t& b : bytes)
+        b = (uint8_t)random();
+    write("RANDOM.BIN", bytes);
+    Result r = run("--dump RANDOM.BIN");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("dskward: RANDOM.BIN: not a driver file: ", 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+}
+
+TEST_F(DriverDump, NamesTheFixedByteThatDiffers)
+{
+    const Bytes good = driverFile({{0, W, 0, 1, 0x00}, {0, S, 0, 1, 0x80}, {0, W, 1, 2, 0x80}});
+    listingOf(good);
+    // Every fixed field of the image, at its first and last byte.
+    struct Case {
+        uint16_t offset;
+        const char* named;
+    };
+    const Case cases[] = {
+        {0x000, "next-driver link"}, {0x003, "next-driver link"}, {0x004, "attributes"},
+        {0x006, "strategy"}, {0x008, "interrupt routine"}, {0x00A, "name"}, {0x010, "name"},
+        {0x011, "far return"}, {0x012, "near jump"}, {0x014, "near jump"},
+        {0x069, "entry count (B9h)"}, {0x0A6, "far jump"}, {0x129, "warning text"},
+        {0x14D, "warning text"}, {0x158, "request class table"}, {0x167, "request class table"},
+        {0x262, "early exit"}, {0x266, "early exit"}, {0x28E, "resident size (BAh)"},
+        {0x2D1, "break address"}, {0x2D3, "break address"}, {0x30D, "far return"},
+    };
+    for (const Case& c : cases) {
+        Bytes bad = good;
+        bad[c.offset] ^= 0x5A;
+        char at[16];
+        std::snprintf(at, sizeof at, "offset %03Xh", c.offset);
+        std::string failure = failureOf(bad);
+        EXPECT_NE(failure.find(c.named), std::string::npos) << failure;
+        EXPECT_NE(failure.find(at), std::string::npos) << failure;
+    }
+    // The bytes behind the table are read by nothing: stale bytes of an earlier build are fine.
+    Bytes stale = good;
+    for (int i = 15; i < 250; i++)
+        stale[0x168 + i] = (uint8_t)(i * 7);
+    listingOf(stale);
+}
+
+TEST_F(DriverDump, ChecksTheEntryCountTheSizeFieldsAndTheModes)
+{
+    Bytes good = driverFile({{0, W, 0, 1, 0x00}, {0, S, 0, 1, 0x80}});
+    for (uint16_t count : {0, 51, 0xFFFF}) {
+        Bytes bad = good;
+        putWord(bad, 0x06A, count);
+        EXPECT_EQ(failureOf(bad), "not a driver file: its entry count is " + std::to_string(count) + ", not 1 to 50");
+    }
+    Bytes bad = good;
+    putWord(bad, 0x28F, 0x268 + 5 * 2 + 1);
+    EXPECT_NE(failureOf(bad).find("resident size fields"), std::string::npos);
+    bad = good;
+    putWord(bad, 0x2D4, 0x168 + 5 * 3);
+    EXPECT_NE(failureOf(bad).find("resident size fields"), std::string::npos);
+    bad = driverFile({{0, W, 0, 1, 0x00}, {0, 5, 0, 1, 0x80}});
+    EXPECT_EQ(failureOf(bad), "not a driver file: entry 2 has mode byte 05h, not a mode (0 to 4)");
+
+    // The limits: one entry and fifty.
+    std::string one = listingOf(driverFile({{0, I, 0, 1, 0x00}}));
+    EXPECT_EQ(lineOf(one, 0), "1 entry; resident 365 bytes as a device driver, 622 bytes with its PSP as a program");
+    EXPECT_EQ(lineOf(one, 2), "  1  A:       0     0    1  Ignore  00000001   A: 0/0/1 to the end of all disks");
+    std::vector<ExpectedRow> rows;
+    for (uint16_t c = 0; c < 50; c++)
+        rows.push_back({(uint16_t)(c * 20), (uint16_t)(c % 5), 0, 1, 0x81});
+    std::string fifty = listingOf(driverFile(rows));
+    EXPECT_EQ(lineOf(fifty, 0), "50 entries; resident 610 bytes as a device driver, 867 bytes with its PSP as a program");
+    EXPECT_EQ(lineOf(fifty, 51), " 50  HD1    980     0    1  Ignore  81F50001   HD1 980/0/1 to the end of all disks");
+}
+
+TEST_F(DriverDump, EachEntryCoversWhatTheFiltersScanGivesIt)
+{
+    // The filter takes the entry before the first key (from the second on) above the request:
+    // an entry whose next key equals its own governs nothing, one out of order governs from the
+    // highest key before it, and the first governs the addresses below its own key too.
+    std::string listing = listingOf(driverFile({
+        {0, R, 0, 1, 0x01},     // B: 0/0/1, above the lowest addresses
+        {0, H, 0, 1, 0x80},     // HD0 0/0/1
+        {0, S, 0, 1, 0x80},     // the same key again: this one governs from there
+        {900, I, 0, 1, 0x80},   // HD0 900/0/1
+        {100, W, 0, 1, 0x80},   // below the key before it: governs what the one before cannot
+        {950, R, 0, 1, 0x80},   // from HD0 950/0/1
+    }));
+    EXPECT_EQ(lineOf(listing, 2), "  1  B:       0     0    1  Read    01000001   the start of all disks up to HD0 0/0/1");
+    EXPECT_EQ(lineOf(listing, 3), "  2  HD0      0     0    1  Hidden  80000001   nothing: a key before it is not below the next key");
+    EXPECT_EQ(lineOf(listing, 4), "  3  HD0      0     0    1  System  80000001   HD0 0/0/1      up to HD0 900/0/1");
+    EXPECT_EQ(lineOf(listing, 5), "  4  HD0    900     0    1  Ignore  80E10001   nothing: a key before it is not below the next key");
+    EXPECT_EQ(lineOf(listing, 6), "  5  HD0    100     0    1  Write   80190001   HD0 900/0/1    up to HD0 950/0/1");
+    EXPECT_EQ(lineOf(listing, 7), "  6  HD0    950     0    1  Read    80ED8001   HD0 950/0/1 to the end of all disks");
+}
+
+TEST_F(DriverDump, AFileThatCannotBeReadIsStatusTwo)
+{
+    Result r = run("--dump missing.com");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("dskward: missing.com: cannot be read", 0), 0u) << r.err;
+    fs::create_directory("folder.com");
+    r = run("--dump folder.com");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("dskward: folder.com: cannot be read", 0), 0u) << r.err;
+}

@@ -22,7 +22,7 @@ constexpr auto logoTop = cp866(u8"█▀▀▀▀▀▀▀▀█");
 constexpr auto logoSide = cp866(u8"█");
 constexpr auto logoBottom = cp866(u8"█▄▄▄▄▄▄▄▄█");
 
-// The logo's right edge stays this far from the right edge of screenWindow's inner area.
+// The logo's left column, counted back from screenWindow's inner width.
 enum { logoOffsetFromRight = 15 };
 
 }  // namespace

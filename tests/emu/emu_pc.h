@@ -118,6 +118,7 @@ public:
     // DOS
     uint16_t psp = 0;
     std::vector<Regs> dosCalls;                    // as each call was entered
+    std::function<void(const Regs&)> onDosCall;    // called as each call is entered
     std::vector<uint16_t> releasedBlocks;
     int exitCode = -1;
     int residentParagraphsCall = 0;
@@ -125,6 +126,7 @@ public:
 
     // tracer (int 1): addresses trapped
     std::vector<uint32_t> traced;
+    bool tracerFollows = false;                   // sets TF again in every frame it returns to
 
 private:
     uc_struct* uc_;

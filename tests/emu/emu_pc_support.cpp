@@ -236,6 +236,8 @@ void EmuPc::service(uint8_t n)
     case 0x01: {
         uint16_t ip = word(linear(r.ss, r.sp)), cs = word(linear(r.ss, r.sp + 2));
         traced.push_back(linear(cs, ip));
+        if (tracerFollows)
+            setWord(linear(r.ss, r.sp + 4), (uint16_t)(word(linear(r.ss, r.sp + 4)) | flagTF));
         return;
     }
     default:
@@ -303,6 +305,8 @@ void EmuPc::video(Regs& r)
 void EmuPc::dos(Regs& r)
 {
     dosCalls.push_back(r);
+    if (onDosCall)
+        onDosCall(r);
     switch (r.ah()) {
     case 0x25: setVector(r.al(), r.ds, r.dx); break;
     case 0x35: r.es = vectorSegment(r.al()); r.bx = vectorOffset(r.al()); break;

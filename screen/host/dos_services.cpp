@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include "screen/bios_dos.h"
+#include "screen/host/terminal.h"
 
 uint16_t dosWriteStdout(const char* text, uint16_t length)
 {
+    // Text for standard output belongs below the shell prompt, not on the editor's full screen.
+    hostTerminalStop();
     uint16_t done = 0;
     while (done < length) {
         ssize_t n = write(STDOUT_FILENO, text + done, length - done);

@@ -1,0 +1,119 @@
+// The BIOS keyboard service on Linux: a type-ahead buffer of 15 keys, filled from the terminal's
+// bytes through the key mapping; keys pushed back join it at the tail.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "screen/bios_dos.h"
+#include "screen/host/key_mapping.h"
+#include "screen/host/terminal.h"
+
+namespace {
+
+enum { bufferCapacity = 15, pendingCapacity = 64 };
+
+uint16_t buffer[bufferCapacity];
+int waiting;
+
+// Terminal bytes not yet made into keys: the start of an escape sequence whose rest may follow.
+uint8_t pending[pendingCapacity];
+int pendingLength;
+
+// 1 stored, 0 when the buffer is full and the key is dropped.
+int appendKey(uint16_t key)
+{
+    if (waiting >= bufferCapacity)
+        return 0;
+    buffer[waiting++] = key;
+    return 1;
+}
+
+uint16_t takeOldestKey()
+{
+    uint16_t key = buffer[0];
+    waiting--;
+    std::memmove(buffer, buffer + 1, waiting * sizeof buffer[0]);
+    return key;
+}
+
+// With inputPaused, no more bytes of a sequence are coming.
+void decodePending(int inputPaused)
+{
+    int at = 0;
+    while (at < pendingLength) {
+        uint16_t key;
+        int used = decodeTerminalKey(pending + at, pendingLength - at, inputPaused, &key);
+        if (!used)
+            break;
+        if (key)
+            appendKey(key);   // a full buffer drops what the user typed, as the BIOS does
+        at += used;
+    }
+    pendingLength -= at;
+    std::memmove(pending, pending + at, pendingLength);
+}
+
+// The terminal is gone (closed, hung up): nobody can answer the program any more.
+[[noreturn]] void inputEnded()
+{
+    hostTerminalStop();
+    std::fputs("dskward: the terminal's input has ended\n", stderr);
+    std::exit(1);
+}
+
+// Takes in what the terminal sends within timeoutMilliseconds (-1: waits for it), and the rest of
+// an escape sequence begun in it.
+void collectKeys(int timeoutMilliseconds)
+{
+    int n = hostTerminalRead(pending + pendingLength, pendingCapacity - pendingLength, timeoutMilliseconds);
+    if (n < 0)
+        inputEnded();
+    pendingLength += n;
+    decodePending(0);
+    while (pendingLength > 0) {
+        n = pendingLength < pendingCapacity
+                ? hostTerminalRead(pending + pendingLength, pendingCapacity - pendingLength, escapeDelayMilliseconds)
+                : 0;
+        if (n < 0)
+            inputEnded();
+        pendingLength += n;
+        decodePending(n == 0);
+    }
+}
+
+// A program that waits for a key needs the terminal; when the front end has not started it, the
+// first wait does, or explains why it cannot.
+void startTerminalForKeys()
+{
+    if (hostTerminalActive())
+        return;
+    char error[256];
+    if (!hostTerminalStart(error, sizeof error)) {
+        std::fprintf(stderr, "dskward: %s\n", error);
+        std::exit(1);
+    }
+}
+
+}  // namespace
+
+uint16_t biosWaitKey()
+{
+    startTerminalForKeys();
+    while (!waiting) {
+        hostTerminalDraw();
+        collectKeys(-1);
+    }
+    return takeOldestKey();
+}
+
+int biosPeekKey(uint16_t* keyCode)
+{
+    if (!waiting)
+        collectKeys(0);
+    if (!waiting)
+        return 0;
+    *keyCode = buffer[0];
+    return 1;
+}
+
+uint8_t biosPushKey(uint16_t keyCode) { return appendKey(keyCode) ? 0 : 1; }

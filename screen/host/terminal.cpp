@@ -1,0 +1,315 @@
+#include "screen/host/terminal.h"
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <ncurses.h>
+
+#include "screen/bios_dos.h"
+#include "screen/host/code_page_866.h"
+#include "screen/host/text_grid.h"
+
+namespace {
+
+enum { cellCount = screenColumns * screenRows };
+
+SCREEN* terminalScreen;
+volatile sig_atomic_t active;
+volatile sig_atomic_t sizeChanged;
+int exitHookSet;
+
+// What a signal handler needs to put the terminal back with async-signal-safe calls only.
+termios originalModes;
+int originalModesKnown;
+char leaveSequence[128];
+size_t leaveSequenceLength;
+
+// Cells as last drawn; an entry that no grid cell can hold forces its cell to be drawn.
+enum : uint32_t { cellNotDrawn = 0xFFFFFFFF };
+uint32_t drawnCells[cellCount];
+int drawnCursorVisible = -1;
+
+// Colour numbers of the PC's text attributes (blue 1, green 2, red 4) in curses' order (red 1, green 2, blue 4).
+const short cursesColour[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+                               COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+enum ColourDepth { noColours, eightColours, sixteenColours };
+ColourDepth depth;
+
+const int handledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+struct sigaction previousActions[sizeof handledSignals / sizeof handledSignals[0]];
+struct sigaction previousResizeAction;
+
+void forgetDrawnCells()
+{
+    for (uint32_t& cell : drawnCells)
+        cell = cellNotDrawn;
+    drawnCursorVisible = -1;
+}
+
+void appendCapability(const char* name)
+{
+    char* text = tigetstr(name);
+    if (!text || text == (char*)-1)
+        return;
+    size_t length = std::strlen(text);
+    if (leaveSequenceLength + length < sizeof leaveSequence) {
+        std::memcpy(leaveSequence + leaveSequenceLength, text, length);
+        leaveSequenceLength += length;
+    }
+}
+
+// The terminal back as the program found it, from a signal handler: no ncurses, no stdio.
+void restoreFromSignal()
+{
+    if (!active)
+        return;
+    active = 0;
+    if (leaveSequenceLength) {
+        ssize_t ignored = write(STDOUT_FILENO, leaveSequence, leaveSequenceLength);
+        (void)ignored;
+    }
+    if (originalModesKnown)
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &originalModes);
+}
+
+void onFatalSignal(int number)
+{
+    restoreFromSignal();
+    signal(number, SIG_DFL);
+    raise(number);
+}
+
+void onResize(int) { sizeChanged = 1; }
+
+void installSignalHandlers()
+{
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = onFatalSignal;
+    for (size_t i = 0; i < sizeof handledSignals / sizeof handledSignals[0]; i++)
+        sigaction(handledSignals[i], &action, &previousActions[i]);
+    action.sa_handler = onResize;
+    sigaction(SIGWINCH, &action, &previousResizeAction);
+}
+
+void removeSignalHandlers()
+{
+    for (size_t i = 0; i < sizeof handledSignals / sizeof handledSignals[0]; i++)
+        sigaction(handledSignals[i], &previousActions[i], nullptr);
+    sigaction(SIGWINCH, &previousResizeAction, nullptr);
+}
+
+int terminalSize(int* columns, int* rows)
+{
+    winsize size;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
+        return 0;
+    *columns = size.ws_col;
+    *rows = size.ws_row;
+    return 1;
+}
+
+void setUpColours()
+{
+    depth = noColours;
+    if (!has_colors() || start_color() != OK)
+        return;
+    if (COLORS >= 16 && COLOR_PAIRS > 128) {
+        depth = sixteenColours;
+        for (int background = 0; background < 8; background++)
+            for (int foreground = 0; foreground < 16; foreground++)
+                init_pair((short)(1 + background * 16 + foreground),
+                          (short)(cursesColour[foreground & 7] + (foreground & 8)), cursesColour[background]);
+    } else if (COLOR_PAIRS > 64) {
+        depth = eightColours;
+        for (int background = 0; background < 8; background++)
+            for (int foreground = 0; foreground < 8; foreground++)
+                init_pair((short)(1 + background * 8 + foreground), cursesColour[foreground], cursesColour[background]);
+    }
+}
+
+// Bit 7 blinks, bits 4-6 are the background, bits 0-3 the foreground with bit 3 bright.
+void attributeLook(uint8_t attribute, attr_t* look, short* pair)
+{
+    int foreground = attribute & 0x0F, background = (attribute >> 4) & 7;
+    *look = (attribute & 0x80) ? A_BLINK : A_NORMAL;
+    *pair = 0;
+    switch (depth) {
+    case sixteenColours:
+        *pair = (short)(1 + background * 16 + foreground);
+        break;
+    case eightColours:
+        *pair = (short)(1 + background * 8 + (foreground & 7));
+        if (foreground & 8)
+            *look |= A_BOLD;
+        break;
+    case noColours:
+        *pair = 0;
+        if (background > (foreground & 7))
+            *look |= A_REVERSE;
+        if (foreground & 8)
+            *look |= A_BOLD;
+        break;
+    }
+}
+
+void showTooSmall()
+{
+    erase();
+    mvprintw(0, 0, "The screen needs a terminal of at least %d x %d; this one has %d x %d.", terminalNeedsColumns,
+             terminalNeedsRows, COLS, LINES);
+    refresh();
+    forgetDrawnCells();
+}
+
+void followSizeChange()
+{
+    sizeChanged = 0;
+    int columns, rows;
+    if (terminalSize(&columns, &rows))
+        resizeterm(rows, columns);
+    clear();
+    forgetDrawnCells();
+}
+
+}  // namespace
+
+int hostTerminalActive() { return active; }
+
+int hostTerminalStart(char* error, int size)
+{
+    if (active)
+        return 1;
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::snprintf(error, size, "the editor needs a terminal: standard input and output must both be one");
+        return 0;
+    }
+    int columns = 0, rows = 0;
+    if (terminalSize(&columns, &rows) && (columns < terminalNeedsColumns || rows < terminalNeedsRows)) {
+        std::snprintf(error, size, "the terminal has %d x %d cells; the editor needs at least %d x %d", columns,
+                      rows, terminalNeedsColumns, terminalNeedsRows);
+        return 0;
+    }
+    // The box drawing characters need a UTF-8 locale; the user's own comes first.
+    std::setlocale(LC_ALL, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    originalModesKnown = tcgetattr(STDIN_FILENO, &originalModes) == 0;
+    std::fflush(stdout);
+    terminalScreen = newterm(nullptr, stdout, stdin);
+    if (!terminalScreen) {
+        const char* type = std::getenv("TERM");
+        std::snprintf(error, size, "the terminal type \"%s\" is not known to ncurses", type ? type : "");
+        return 0;
+    }
+    if (COLS < terminalNeedsColumns || LINES < terminalNeedsRows) {
+        std::snprintf(error, size, "the terminal has %d x %d cells; the editor needs at least %d x %d", COLS, LINES,
+                      terminalNeedsColumns, terminalNeedsRows);
+        endwin();
+        delscreen(terminalScreen);
+        terminalScreen = nullptr;
+        return 0;
+    }
+    raw();
+    noecho();
+    nonl();
+    leaveSequenceLength = 0;
+    appendCapability("sgr0");
+    appendCapability("cnorm");
+    appendCapability("rmcup");
+    setUpColours();
+    clear();
+    forgetDrawnCells();
+    active = 1;
+    installSignalHandlers();
+    if (!exitHookSet) {
+        exitHookSet = 1;
+        std::atexit(hostTerminalStop);
+    }
+    return 1;
+}
+
+void hostTerminalStop()
+{
+    if (!active)
+        return;
+    active = 0;
+    removeSignalHandlers();
+    curs_set(1);
+    endwin();
+    delscreen(terminalScreen);
+    terminalScreen = nullptr;
+    if (originalModesKnown)
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &originalModes);
+}
+
+void hostTerminalDraw()
+{
+    if (!active)
+        return;
+    if (sizeChanged)
+        followSizeChange();
+    if (COLS < terminalNeedsColumns || LINES < terminalNeedsRows) {
+        showTooSmall();
+        return;
+    }
+    int left = (COLS - screenColumns) / 2, top = (LINES - screenRows) / 2;
+    for (int row = 0; row < screenRows; row++) {
+        for (int column = 0; column < screenColumns; column++) {
+            uint16_t cell = gridCell(column, row);
+            uint32_t& drawn = drawnCells[row * screenColumns + column];
+            if (drawn == cell)
+                continue;
+            drawn = cell;
+            attr_t look;
+            short pair;
+            attributeLook((uint8_t)(cell >> 8), &look, &pair);
+            wchar_t text[2] = {(wchar_t)screenGlyph((uint8_t)cell), 0};
+            cchar_t shown;
+            setcchar(&shown, text, look, pair, nullptr);
+            mvadd_wch(top + row, left + column, &shown);
+        }
+    }
+    int cursorColumn, cursorRow;
+    gridCursor(&cursorColumn, &cursorRow);
+    int visible = cursorColumn < screenColumns && cursorRow < screenRows;
+    if (visible != drawnCursorVisible) {
+        curs_set(visible ? 1 : 0);
+        drawnCursorVisible = visible;
+    }
+    move(visible ? top + cursorRow : top, visible ? left + cursorColumn : left);
+    refresh();
+}
+
+int hostTerminalRead(uint8_t* bytes, int room, int timeoutMilliseconds)
+{
+    for (;;) {
+        pollfd input = {STDIN_FILENO, POLLIN, 0};
+        int ready = poll(&input, 1, timeoutMilliseconds);
+        if (ready < 0) {
+            if (errno != EINTR)
+                return -1;
+            if (sizeChanged && active)
+                hostTerminalDraw();
+            continue;
+        }
+        if (ready == 0)
+            return 0;
+        ssize_t n = read(STDIN_FILENO, bytes, room);
+        if (n > 0)
+            return (int)n;
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        return -1;
+    }
+}

@@ -1,0 +1,66 @@
+// The same window run on the PC screen in DOSBox and on the Linux cell grid leaves the same text
+// memory, byte for byte, and the same hardware cursor.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "tests/dosbox/dosbox_harness.h"
+
+namespace {
+
+std::vector<uint8_t> readBytes(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
+}
+
+// The cells that differ, as "column,row: DOS cccc, Linux cccc" (character low, attribute high).
+std::string differences(const std::vector<uint8_t>& dos, const std::vector<uint8_t>& host)
+{
+    std::ostringstream out;
+    int shown = 0;
+    for (size_t cell = 0; cell * 2 + 1 < dos.size() && cell * 2 + 1 < host.size(); cell++) {
+        if (dos[2 * cell] == host[2 * cell] && dos[2 * cell + 1] == host[2 * cell + 1])
+            continue;
+        if (shown++ < 20) {
+            char line[80];
+            std::snprintf(line, sizeof line, "%zu,%zu: DOS %02X%02X, Linux %02X%02X\n", cell % 80, cell / 80,
+                          dos[2 * cell + 1], dos[2 * cell], host[2 * cell + 1], host[2 * cell]);
+            out << line;
+        }
+    }
+    out << shown << " cells differ\n";
+    return out.str();
+}
+
+TEST(WindowsInDosbox, TextMemoryMatchesTheLinuxGrid)
+{
+    DosboxRun dos;
+    dos.addFile(builtProgram("WINDEMO.COM"), "WINDEMO.COM");
+    dos.addCommand("WINDEMO.COM");
+    ASSERT_TRUE(dos.run()) << dos.log();
+    std::vector<uint8_t> dosScreen = dos.readFile("SCREEN.BIN");
+    std::vector<uint8_t> dosCursor = dos.readFile("CURSOR.BIN");
+    ASSERT_EQ(dosScreen.size(), 4000u) << dos.log();
+    ASSERT_EQ(dosCursor.size(), 2u);
+
+    std::filesystem::path screenFile = dos.folder() / "host_screen.bin";
+    std::filesystem::path cursorFile = dos.folder() / "host_cursor.bin";
+    std::string command = builtProgram("window_demo").string() + " --dump '" + screenFile.string() + "' '" +
+                          cursorFile.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::vector<uint8_t> hostScreen = readBytes(screenFile);
+    ASSERT_EQ(hostScreen.size(), 4000u);
+
+    EXPECT_TRUE(dosScreen == hostScreen) << differences(dosScreen, hostScreen);
+    EXPECT_EQ(dosCursor, readBytes(cursorFile));
+    // The run drew frames: the comparison is not between two untouched screens.
+    EXPECT_EQ(dosScreen[(1 * 80 + 1) * 2], 0xDA);
+}
+
+}  // namespace

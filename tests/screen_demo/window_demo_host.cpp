@@ -1,0 +1,48 @@
+// window_demo: the window run on the Linux screen.
+//   window_demo --dump SCREEN CURSOR   the grid's 4000 bytes and the cursor (column, row) to files
+//   window_demo --show                 the screen in the terminal until a key is pressed
+#include <cstdio>
+#include <cstring>
+
+#include "screen/bios_dos.h"
+#include "screen/host/terminal.h"
+#include "screen/host/text_grid.h"
+#include "screen/text_window.h"
+#include "tests/screen_demo/window_demo.h"
+
+namespace {
+int writeFile(const char* name, const uint8_t* bytes, size_t length)
+{
+    FILE* file = std::fopen(name, "wb");
+    if (!file)
+        return 0;
+    int written = std::fwrite(bytes, 1, length, file) == length;
+    return (std::fclose(file) == 0) && written;
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "--dump") == 0) {
+        runWindowDemo();
+        uint8_t screen[4000];
+        gridBytes(screen);
+        int column, row;
+        gridCursor(&column, &row);
+        uint8_t cursor[2] = {(uint8_t)column, (uint8_t)row};
+        return writeFile(argv[2], screen, sizeof screen) && writeFile(argv[3], cursor, 2) ? 0 : 1;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--show") == 0) {
+        char error[256];
+        if (!hostTerminalStart(error, sizeof error)) {
+            std::fprintf(stderr, "window_demo: %s\n", error);
+            return 1;
+        }
+        runWindowDemo();
+        biosWaitKey();
+        hostTerminalStop();
+        return 0;
+    }
+    std::fprintf(stderr, "usage: window_demo --dump SCREEN CURSOR | --show\n");
+    return 2;
+}

@@ -1,0 +1,155 @@
+// The Linux editor as a user meets it in a terminal: open the help page, switch the detail view,
+// change a mode, duplicate and remove a row, save a driver file, quit; then the terminal is the
+// user's again.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/fixtures/expected_driver_file.h"
+#include "tests/tmux/tmux_session.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// Width cells from the column of one pane line, counted in characters (the frame is UTF-8).
+std::string cells(const std::string& pane, int row, int column, int width)
+{
+    size_t start = 0;
+    for (int r = 0; r < row; r++) {
+        start = pane.find('\n', start);
+        if (start == std::string::npos)
+            return "";
+        start++;
+    }
+    std::string line = pane.substr(start, pane.find('\n', start) - start);
+    std::string out;
+    int cell = -1;
+    for (size_t i = 0; i < line.size(); i++) {
+        if (((unsigned char)line[i] & 0xC0) != 0x80)
+            cell++;
+        if (cell >= column && cell < column + width)
+            out += line[i];
+    }
+    while ((int)out.size() < width)
+        out += ' ';   // trailing blanks were trimmed off the captured line
+    return out;
+}
+
+// Screen rows of the table view's lines and the first screen column of slot j.
+enum { letterRow = 5, modeRow = 11, hintRow = 23 };
+int slotColumn(int slot) { return 10 + 6 * slot; }
+
+class EditorInTerminal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/editor-tmux-XXXXXX";
+        folder = mkdtemp(pattern);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // Polls until the cells show text: the editor drops keys typed while it works, so every key
+    // is sent only after the previous one has shown its effect.
+    bool waitForCells(TmuxSession& s, int row, int column, const std::string& text)
+    {
+        for (int i = 0; i < 100; i++) {
+            if (cells(s.capture(), row, column, (int)text.size()) == text)
+                return true;
+            TmuxSession::pause(50);
+        }
+        return false;
+    }
+
+    fs::path folder;
+};
+
+TEST_F(EditorInTerminal, HelpDetailModeInsertDeleteSaveAndQuit)
+{
+    const std::string program = fs::path(BUILD_DIR) / "bin" / "dskward";
+    const std::string disk = fs::path(BUILD_DIR) / "samples" / "sample0.img";
+    ASSERT_TRUE(fs::exists(disk));
+    TmuxSession s("cd " + shellQuote(folder.string()) + " && echo BEFORE-EDITOR && saved=$(stty -g) && " +
+                  shellQuote(program) + " --disk " + shellQuote(disk) +
+                  "; echo STATUS=$?; [ \"$saved\" = \"$(stty -g)\" ] && echo TTY-RESTORED; echo END-MARK; "
+                  "exec sleep 600");
+
+    // The editor opens on the survey's table, the cursor on row 0.
+    ASSERT_TRUE(s.waitFor("F8 Sorting")) << s.capture();
+    std::string pane = s.capture();
+    EXPECT_NE(pane.find("F1 Help F2 Save F7 Optimize F8 Sorting F9 Detail"), std::string::npos) << pane;
+    EXPECT_EQ(cells(pane, letterRow, slotColumn(0), 5), " BOOT") << pane;
+    EXPECT_EQ(cells(pane, modeRow, slotColumn(4), 5), " Sys ") << pane;
+    EXPECT_NE(cells(pane, hintRow, 0, 80).find("BOOT - Begining sector of log disk"), std::string::npos) << pane;
+
+    // F1: the help page; the key that closes it (F9) is not executed.
+    s.sendKeys("F1");
+    ASSERT_TRUE(s.waitFor("Программа генерирует COM-файлы")) << s.capture();
+    EXPECT_EQ(s.capture().find("F8 Sorting"), std::string::npos);
+    s.sendKeys("F9");
+    ASSERT_TRUE(s.waitFor("Программа", 5000, false)) << s.capture();
+    ASSERT_TRUE(s.waitFor("F8 Sorting")) << s.capture();
+    TmuxSession::pause(300);
+    EXPECT_EQ(s.capture().find("Sector"), std::string::npos) << s.capture();
+
+    // F9: the detail view with head, sector and drive, and back.
+    s.sendKeys("F9");
+    ASSERT_TRUE(s.waitFor("Sector")) << s.capture();
+    pane = s.capture();
+    EXPECT_EQ(cells(pane, 20, slotColumn(4), 5), " HD0 ") << pane;
+    s.sendKeys("F9");
+    ASSERT_TRUE(s.waitFor("Sector", 5000, false)) << s.capture();
+
+    // The mode of row 1 (A's data area): Right, Down, Down, then the letter h.
+    s.sendKeys("Right");
+    ASSERT_TRUE(s.waitFor("equialent log disk A")) << s.capture();
+    s.sendKeys("Down");
+    ASSERT_TRUE(s.waitFor("cylinder")) << s.capture();
+    s.sendKeys("Down");
+    ASSERT_TRUE(s.waitFor("rite - free acses")) << s.capture();
+    s.sendText("h");
+    ASSERT_TRUE(s.waitFor("iden  field - don't acsessible")) << s.capture();
+    EXPECT_TRUE(waitForCells(s, modeRow, slotColumn(1), "Hiden")) << s.capture();
+
+    // Ins duplicates row 1 into row 2; the old row 2 (B's boot sector) moves on.
+    s.sendKeys("IC");
+    ASSERT_TRUE(waitForCells(s, modeRow, slotColumn(2), "Hiden")) << s.capture();
+    pane = s.capture();
+    EXPECT_EQ(cells(pane, letterRow, slotColumn(2), 5), "  A  ") << pane;
+    EXPECT_EQ(cells(pane, letterRow, slotColumn(3), 5), " BOOT") << pane;
+    // Del removes the current row again: row 2 is B's boot sector once more.
+    s.sendKeys("DC");
+    ASSERT_TRUE(waitForCells(s, modeRow, slotColumn(2), "Write")) << s.capture();
+    pane = s.capture();
+    EXPECT_EQ(cells(pane, modeRow, slotColumn(1), 5), "Hiden") << pane;
+    EXPECT_EQ(cells(pane, letterRow, slotColumn(2), 5), " BOOT") << pane;
+
+    // F2: the file dialog with the default name; Enter writes zonlok.com and the editor stays.
+    s.sendKeys("F2");
+    ASSERT_TRUE(s.waitFor("Save configuration to file")) << s.capture();
+    EXPECT_EQ(cells(s.capture(), 12, 10, 10), "zonlok.com");
+    s.sendKeys("Enter");
+    ASSERT_TRUE(s.waitFor("Save configuration to file", 5000, false)) << s.capture();
+    std::vector<ExpectedRow> rows = sample0Rows();
+    rows[1].mode = 3;   // Hidden
+    const std::vector<uint8_t> expected =
+        expectedDriverFile(readBytes(fs::path(BUILD_DIR) / "driver" / "image.bin"), rows);
+    EXPECT_EQ(readBytes(folder / "zonlok.com"), expected);
+
+    // ESC asks; N ends the editor without a further question.
+    s.sendKeys("Escape");
+    ASSERT_TRUE(s.waitFor("Save configuration to file(Y/N)?")) << s.capture();
+    s.sendText("N");
+    ASSERT_TRUE(s.waitFor("END-MARK")) << s.capture();
+    pane = s.capture();
+    EXPECT_EQ(pane.rfind("BEFORE-EDITOR\n", 0), 0u) << "the shell's screen comes back:\n" << pane;
+    EXPECT_NE(pane.find("Protect driver instalator."), std::string::npos) << pane;
+    EXPECT_NE(pane.find("STATUS=10"), std::string::npos) << pane;
+    EXPECT_NE(pane.find("TTY-RESTORED"), std::string::npos) << pane;
+    EXPECT_EQ(pane.find("F8 Sorting"), std::string::npos) << pane;
+    EXPECT_EQ(readBytes(folder / "zonlok.com"), expected) << "quitting with N writes nothing";
+}
+}  // namespace

@@ -83,7 +83,8 @@ TEST(DskwardInDosbox, UsageTextAndBannerWithoutTouchingTheDisksAndExitStatus10)
     EXPECT_NE(banner.find("the dskward maintainers\r\n"), std::string::npos) << banner;
     EXPECT_EQ(banner.substr(banner.size() - 2), "\r\n");
     EXPECT_EQ(dos.readText("TEN.TXT"), "ten\r\n");
-    EXPECT_FALSE(dos.exists("ABOVE.TXT"));
+    // The shell opens an IF line's redirection whatever the condition: the file is there, but empty.
+    EXPECT_EQ(dos.readText("ABOVE.TXT"), "");
     EXPECT_EQ(dos.readText("OTHER.TXT"), usage);
 }
 

@@ -1,0 +1,85 @@
+// The disk survey of DSKWARD.COM on DOSBox's own interrupt 13h: the editor is started, saves the
+// table just as the survey left it (F2, Enter) and quits (ESC, N); the driver file's entries are
+// then the survey's rows in walk order.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/dosbox/dosbox_harness.h"
+#include "tests/fixtures/disk_builder.h"
+#include "tests/fixtures/expected_driver_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+enum { W = 0, S = 2 };
+
+// cylinder, mode, head, sector, drive
+const std::vector<ExpectedRow> floppyRows = {
+    {0, W, 0, 0, 0x00},
+    {0, W, 0, 2, 0x00},
+    {0, W, 0, 1, 0x01},
+    {0, W, 0, 2, 0x01},
+};
+
+std::vector<uint8_t> savedUnchanged(DosboxRun& dos)
+{
+    std::string source = (fs::path(SOURCE_DIR) / "tests" / "dosbox" / "probes" / "keyfeed.asm").string();
+    std::string command = "nasm -f bin -o '" + (dos.folder() / "KEYFEED.COM").string() + "' '" + source + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    dos.addFile(builtProgram("DSKWARD.COM"), "DSKWARD.COM");
+    const uint16_t keys[] = {0x3C00, 0x1C0D, 0x011B, 0x314E};   // F2, Enter, ESC, N
+    std::vector<uint8_t> script;
+    for (uint16_t k : keys) {
+        script.push_back((uint8_t)k);
+        script.push_back((uint8_t)(k >> 8));
+    }
+    dos.writeFile("KEYS.BIN", script);
+    dos.addCommand("@echo off");
+    dos.addCommand("KEYFEED.COM");
+    dos.addCommand("DSKWARD.COM > OUT.TXT");
+    EXPECT_TRUE(dos.run(120)) << dos.log();
+    return dos.readFile("ZONLOK.COM");
+}
+
+std::vector<uint8_t> expectedFile(const std::vector<ExpectedRow>& rows)
+{
+    return expectedDriverFile(readBytes(builtFile("driver/image.bin").string()), rows);
+}
+
+TEST(SurveyInDosbox, BothSampleDisksWithTheirOwnGeometries)
+{
+    DosboxRun dos;
+    dos.addDisk({builtFile("samples/sample0.img"), 1024, 16, 63});
+    dos.addDisk({builtFile("samples/sample1.img"), 100, 64, 32});
+    std::vector<ExpectedRow> rows = floppyRows;
+    const std::vector<ExpectedRow> disks = {
+        {0, S, 0, 1, 0x80},   {0, S, 1, 1, 0x80},   {0, W, 1, 2, 0x80},    // MBR, C
+        {500, S, 0, 1, 0x80}, {500, S, 1, 1, 0x80}, {500, W, 1, 2, 0x80},  // EXTND, D
+        {800, S, 0, 1, 0x80}, {800, S, 1, 1, 0x80}, {800, W, 1, 2, 0x80},  // EXTND, E
+        {0, S, 0, 1, 0x81},   {0, S, 1, 1, 0x81},   {0, W, 1, 2, 0x81},    // MBR, F
+        {50, S, 0, 1, 0x81},  {50, W, 0, 2, 0x81},                         // G (type 0Fh)
+    };
+    rows.insert(rows.end(), disks.begin(), disks.end());
+    EXPECT_EQ(savedUnchanged(dos), expectedFile(rows));
+}
+
+TEST(SurveyInDosbox, ChainPointingAtItselfFillsTheTable)
+{
+    DosboxRun dos;
+    DiskBuilder disk(20, 16, 63);
+    disk.setStart({0, 0, 1}, 0, 0x05, {10, 0, 1});
+    disk.setStart({10, 0, 1}, 0, 0x05, {10, 0, 1});
+    fs::path image = dos.folder().parent_path() / "loop.img";
+    ASSERT_EQ(disk.writeImage(image.string()), "");
+    dos.addDisk({image, 20, 16, 63});
+    std::vector<ExpectedRow> rows = floppyRows;
+    rows.push_back({0, S, 0, 1, 0x80});
+    while (rows.size() < 26)
+        rows.push_back({10, S, 0, 1, 0x80});
+    EXPECT_EQ(savedUnchanged(dos), expectedFile(rows));
+}
+}  // namespace

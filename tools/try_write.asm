@@ -2,11 +2,22 @@
 ; hard disk (80h), the master boot record at 0/0/1 and the boot sector of the first partition at
 ; 0/1/1, it reads the sector through the BIOS disk service and writes the same bytes back, and
 ; prints what each request returned. The disk's contents stay as they were when the write passes.
+; A filter that warns paints the top three rows and leaves the cursor there, so the program keeps
+; its own lines below them and puts the cursor back after every request.
 ; Exit status: 0 when every request was answered with success, 1 otherwise.
         cpu     8086
         org     100h
 
 start:
+        mov     ah, 03h                 ; cursor of page 0: DH = row
+        mov     bh, 0
+        int     10h
+        cmp     dh, 3
+        jae     below_warning_rows
+        mov     dx, line_end
+        call    print
+        jmp     start
+below_warning_rows:
         mov     si, targets
 next_target:
         lodsw                           ; AX = CX value (cylinder, sector) of the request
@@ -41,15 +52,29 @@ finish:
         int     21h
 
 ; disk_request: one request for the sector in address_cx/address_dx into buffer.
-;   in: AX = function and count. out: CF and AH as the disk service returned them.
-;   changed: AX, BX, CX, DX, ES.
+;   in: AX = function and count. out: CF and AH as the disk service returned them; the cursor
+;   where it was before. changed: AX, BX, CX, DX, ES.
 disk_request:
+        push    ax
+        mov     ah, 03h                 ; keep the cursor, which a warning would move
+        mov     bh, 0
+        int     10h
+        mov     [cursor], dx
+        pop     ax
         push    ds
         pop     es
         mov     bx, buffer
         mov     cx, [address_cx]
         mov     dx, [address_dx]
         int     13h
+        pushf
+        push    ax
+        mov     ah, 02h
+        mov     bh, 0
+        mov     dx, [cursor]
+        int     10h
+        pop     ax
+        popf
         ret
 
 ; report: prints the request's name (DX) and its outcome.
@@ -116,17 +141,18 @@ targets:
         dw      0001h, 0180h, boot_name
         dw      0
 
-mbr_name        db      'HD0 0/0/1 master boot record:  $'
-boot_name       db      'HD0 0/1/1 boot sector of C:    $'
+mbr_name        db      'MBR of HD0 (0/0/1):     $'
+boot_name       db      'Boot sector C: (0/1/1): $'
 read_text       db      'read $'
 write_text      db      ', write $'
 ok_text         db      'done$'
-refused_text    db      'refused (status $'
-status_end      db      'h)$'
-protected_text  db      'h, write protected)$'
+refused_text    db      'refused, status $'
+status_end      db      'h$'
+protected_text  db      'h (write protected)$'
 line_end        db      13, 10, '$'
 
 failures        db      0
 address_cx      dw      0
 address_dx      dw      0
+cursor          dw      0
 buffer:                                 ; 512 bytes behind the program, inside its 64 KB

@@ -152,4 +152,26 @@ TEST_F(EditorInTerminal, HelpDetailModeInsertDeleteSaveAndQuit)
     EXPECT_EQ(pane.find("F8 Sorting"), std::string::npos) << pane;
     EXPECT_EQ(readBytes(folder / "zonlok.com"), expected) << "quitting with N writes nothing";
 }
+
+TEST_F(EditorInTerminal, AltXAndCtrlCEndTheEditorAtOnceWithoutAFile)
+{
+    const std::string program = fs::path(BUILD_DIR) / "bin" / "dskward";
+    const std::string disk = fs::path(BUILD_DIR) / "samples" / "sample0.img";
+    for (const char* key : {"M-x", "C-c"}) {
+        SCOPED_TRACE(key);
+        TmuxSession s("cd " + shellQuote(folder.string()) + " && saved=$(stty -g) && " + shellQuote(program) +
+                      " --disk " + shellQuote(disk) +
+                      "; echo STATUS=$?; [ \"$saved\" = \"$(stty -g)\" ] && echo TTY-RESTORED; echo END-MARK; "
+                      "exec sleep 600");
+        ASSERT_TRUE(s.waitFor("F8 Sorting")) << s.capture();
+        s.sendKeys(key);
+        ASSERT_TRUE(s.waitFor("END-MARK")) << s.capture();
+        std::string pane = s.capture();
+        EXPECT_NE(pane.find("Protect driver instalator."), std::string::npos) << pane;
+        EXPECT_NE(pane.find("STATUS=10"), std::string::npos) << pane;
+        EXPECT_NE(pane.find("TTY-RESTORED"), std::string::npos) << pane;
+        EXPECT_EQ(pane.find("Save configuration"), std::string::npos) << "nothing is asked:\n" << pane;
+        EXPECT_TRUE(fs::is_empty(folder));
+    }
+}
 }  // namespace

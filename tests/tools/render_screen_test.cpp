@@ -210,3 +210,87 @@ TEST(RenderScreen, RefusesADumpOfTheWrongSize)
     EXPECT_NE(std::system(command.c_str()), 0);
     EXPECT_FALSE(std::ifstream(pngPath).good());
 }
+
+namespace {
+// Renders a dump of the given cells (the rest blank in 07h, no cursor) with a font file; the pixel
+// rows of cell 0..count-1 on screen row 0 as bit patterns, 16 bytes per cell, lit = foreground.
+std::vector<uint8_t> renderedRows(const std::vector<uint8_t>& font, const std::vector<uint8_t>& characters)
+{
+    std::string dir = ::testing::TempDir();
+    std::string fontPath = dir + "/test_font.psf", dumpPath = dir + "/font_screen.bin",
+                pngPath = dir + "/font_screen.png";
+    std::ofstream(fontPath, std::ios::binary).write((const char*)font.data(), (std::streamsize)font.size());
+    std::vector<uint8_t> dump(4000);
+    for (int i = 0; i < 2000; i++)
+        dump[2 * i] = ' ', dump[2 * i + 1] = 0x07;
+    for (size_t i = 0; i < characters.size(); i++)
+        dump[2 * i] = characters[i];
+    std::ofstream(dumpPath, std::ios::binary).write((const char*)dump.data(), (std::streamsize)dump.size());
+    std::remove(pngPath.c_str());
+    std::string command = std::string(RENDER_SCREEN) + " '" + dumpPath + "' '" + pngPath + "' --font '" + fontPath + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb, rows;
+    if (!readPng(pngPath, width, height, rgb))
+        return rows;
+    for (size_t cell = 0; cell < characters.size(); cell++)
+        for (int y = 0; y < 16; y++) {
+            uint8_t bits = 0;
+            for (int x = 0; x < 8; x++)
+                bits = (uint8_t)(bits << 1 | (rgb[((size_t)y * 640 + cell * 8 + x) * 3] == 0xAA));
+            rows.push_back(bits);
+        }
+    return rows;
+}
+
+void putLittle32(std::vector<uint8_t>& b, uint32_t v)
+{
+    for (int i = 0; i < 4; i++)
+        b.push_back((uint8_t)(v >> (8 * i)));
+}
+}  // namespace
+
+TEST(RenderScreen, PicksPsf2GlyphsByTheirUnicodeTable)
+{
+    // Four glyphs, each row of glyph g the byte patterns[g]: '?' (also named U+0020), 'A', 'Я',
+    // and '█', which also stands for the two-character sequence B + accent (sequences follow the
+    // single characters, each after FEh).
+    const uint8_t patterns[4] = {0x81, 0xF0, 0x0F, 0xFF};
+    std::vector<uint8_t> font = {0x72, 0xB5, 0x4A, 0x86};
+    for (uint32_t v : {0u, 32u, 1u, 4u, 16u, 16u, 8u})  // version, header size, flags, count, size, height, width
+        putLittle32(font, v);
+    for (uint8_t p : patterns)
+        font.insert(font.end(), 16, p);
+    const std::vector<std::vector<uint8_t>> table = {
+        {'?', ' '},
+        {'A'},
+        {0xD0, 0xAF},                                           // Я in UTF-8
+        {0xE2, 0x96, 0x88, 0xFE, 'B', 0xCC, 0x81},              // █, then the sequence
+    };
+    for (const auto& entry : table) {
+        font.insert(font.end(), entry.begin(), entry.end());
+        font.push_back(0xFF);
+    }
+    // 'A', code page 866 9Fh (Я), DBh (█), 'B' (only inside a sequence: the '?' glyph), a blank.
+    std::vector<uint8_t> rows = renderedRows(font, {'A', 0x9F, 0xDB, 'B', ' '});
+    ASSERT_EQ(rows.size(), 5u * 16);
+    const uint8_t expected[5] = {0xF0, 0x0F, 0xFF, 0x81, 0x81};
+    for (int cell = 0; cell < 5; cell++)
+        for (int y = 0; y < 16; y++)
+            EXPECT_EQ(rows[cell * 16 + y], expected[cell]) << "cell " << cell << " row " << y;
+}
+
+TEST(RenderScreen, TakesAFontWithoutUnicodeTableInCodePageOrder)
+{
+    // PSF1, 256 glyphs of 16 rows, no table: glyph c has row y = c ^ y.
+    std::vector<uint8_t> font = {0x36, 0x04, 0x00, 16};
+    for (int c = 0; c < 256; c++)
+        for (int y = 0; y < 16; y++)
+            font.push_back((uint8_t)(c ^ y));
+    const std::vector<uint8_t> characters = {0x00, 0x41, 0x80, 0xB0, 0xDB, 0xFF};
+    std::vector<uint8_t> rows = renderedRows(font, characters);
+    ASSERT_EQ(rows.size(), characters.size() * 16);
+    for (size_t cell = 0; cell < characters.size(); cell++)
+        for (int y = 0; y < 16; y++)
+            EXPECT_EQ(rows[cell * 16 + y], (uint8_t)(characters[cell] ^ y)) << "cell " << cell << " row " << y;
+}

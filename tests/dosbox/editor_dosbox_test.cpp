@@ -37,13 +37,6 @@ const std::vector<Key> keys = {
     {0x314E, "N", "END-MARK"},
 };
 
-std::string assemble(const std::string& probe, const fs::path& output)
-{
-    std::string source = (fs::path(SOURCE_DIR) / "tests" / "dosbox" / "probes" / (probe + ".asm")).string();
-    std::string command = "nasm -f bin -o '" + output.string() + "' '" + source + "' 2>&1";
-    return std::system(command.c_str()) == 0 ? "" : "cannot assemble " + source;
-}
-
 // The same keys to the Linux editor in a terminal; its driver file, or nothing.
 std::vector<uint8_t> savedByLinuxBuild(const fs::path& disk)
 {
@@ -81,8 +74,8 @@ TEST(EditorInDosbox, SavesTheDriverFileTheLinuxBuildSavesAndGivesTheScreenBack)
     const fs::path disk = builtFile("samples/sample0.img");
     ASSERT_TRUE(fs::exists(disk));
     DosboxRun dos;
-    ASSERT_EQ(assemble("keyfeed", dos.folder() / "KEYFEED.COM"), "");
-    ASSERT_EQ(assemble("scrdump", dos.folder() / "SCRDUMP.COM"), "");
+    dos.addFile(builtFile("probes/KEYFEED.COM"), "KEYFEED.COM");
+    dos.addFile(builtFile("probes/SCRDUMP.COM"), "SCRDUMP.COM");
     dos.addFile(builtProgram("DSKWARD.COM"), "DSKWARD.COM");
     std::vector<uint8_t> script;
     for (const Key& k : keys) {

@@ -1,0 +1,166 @@
+// A driver file with a table of the test's own, run as a DOS program in DOSBox, then the INT13.COM
+// probe's requests against a mounted hard-disk image: what the filter lets through, refuses and
+// fakes, seen from DOS and in the disk image afterwards.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "tests/dosbox/dosbox_harness.h"
+
+namespace {
+
+const int cylinders = 20, heads = 16, sectors = 63;
+
+uint32_t keyOf(uint8_t drive, uint16_t cylinder, uint8_t head, uint8_t sector)
+{
+    return (uint32_t)drive << 24 | (uint32_t)cylinder << 14 | (uint32_t)head << 6 | sector;
+}
+
+uint32_t lbaOf(uint16_t cylinder, uint8_t head, uint8_t sector) { return (cylinder * heads + head) * sectors + sector - 1; }
+
+std::vector<uint8_t> readBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// The assembled image with a table: keys, mode bytes, entryCount and both size fields.
+std::vector<uint8_t> driverFile(const std::vector<std::pair<uint32_t, uint8_t>>& table)
+{
+    std::vector<uint8_t> image = readBytes(builtFile("driver/image.bin"));
+    size_t n = table.size();
+    for (size_t i = 0; i < n; i++) {
+        for (int b = 0; b < 4; b++)
+            image[0x168 + 4 * i + b] = (uint8_t)(table[i].first >> (8 * b));
+        image[0x168 + 4 * n + i] = table[i].second;
+    }
+    auto setWord = [&](size_t at, uint16_t v) {
+        image[at] = (uint8_t)v;
+        image[at + 1] = (uint8_t)(v >> 8);
+    };
+    setWord(0x06A, (uint16_t)n);
+    setWord(0x28F, (uint16_t)(0x268 + 5 * n));
+    setWord(0x2D4, (uint16_t)(0x168 + 5 * n));
+    return image;
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        out.push_back(line);
+    }
+    return out;
+}
+
+std::string hexBytes(const uint8_t* bytes, size_t n)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string s;
+    for (size_t i = 0; i < n; i++) {
+        s += digits[bytes[i] >> 4];
+        s += digits[bytes[i] & 15];
+    }
+    return s;
+}
+
+// "R AX=0001 CF=0 DATA=..." -> the field after "NAME="
+std::string field(const std::string& line, const std::string& name)
+{
+    size_t at = line.find(" " + name + "=");
+    if (at == std::string::npos)
+        return "(no " + name + ")";
+    at += name.size() + 2;
+    size_t end = line.find(' ', at);
+    return line.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+TEST(FilterInDosbox, ReadWriteIgnoreHiddenAndSystemIntervalsOnARealInterruptChain)
+{
+    DosboxRun dos;
+    std::filesystem::path disk = dos.folder().parent_path() / "disk.img";
+    std::vector<uint8_t> original((size_t)cylinders * heads * sectors * 512);
+    for (size_t i = 0; i < original.size(); i++)
+        original[i] = (uint8_t)(i / 512 * 7 + i % 512);
+    {
+        std::ofstream out(disk, std::ios::binary);
+        out.write((const char*)original.data(), (std::streamsize)original.size());
+    }
+    dos.addDisk({disk, cylinders, heads, sectors});
+    dos.writeFile("ZONLOK.COM", driverFile({{keyOf(0x00, 0, 0, 1), 0},     // floppies: Write
+                                            {keyOf(0x80, 0, 0, 1), 2},     // MBR: System
+                                            {keyOf(0x80, 0, 0, 2), 0},
+                                            {keyOf(0x80, 0, 1, 1), 1},     // Read
+                                            {keyOf(0x80, 2, 0, 1), 4},     // Ignore
+                                            {keyOf(0x80, 4, 0, 1), 0},     // Write
+                                            {keyOf(0x80, 6, 0, 1), 3}}));  // Hidden
+    dos.addFile(builtFile("probes/INT13.COM"), "INT13.COM");
+    dos.writeFile("REQUESTS.TXT", std::string(
+        "W 0301 0001 0180 5A\r\n"     // Read interval: refused
+        "R 0201 0001 0180\r\n"        // and still there
+        "W 0301 0201 0080 5A\r\n"     // Ignore: success reported
+        "R 0201 0201 0080\r\n"        // nothing written
+        "W 0301 0401 0080 5A\r\n"     // Write: written
+        "R 0201 0401 0080\r\n"
+        "R 0201 0601 0080\r\n"        // Hidden: even a read is refused
+        "K 011B\r\n"                  // ESC for the warning
+        "W 0301 0001 0080 5A\r\n"     // System: warning, refused
+        "V\r\n"
+        "R 0201 0001 0080\r\n"));
+    dos.addCommand("ZONLOK.COM");
+    dos.addCommand("INT13.COM");
+    ASSERT_TRUE(dos.run()) << dos.log();
+    std::vector<std::string> r = lines(dos.readText("RESULTS.TXT"));
+    ASSERT_EQ(r.size(), 11u) << dos.readText("RESULTS.TXT");
+
+    auto sector = [&](uint32_t lba) { return hexBytes(original.data() + lba * 512, 512); };
+    EXPECT_EQ(field(r[0], "AX"), "0301");
+    EXPECT_EQ(field(r[0], "CF"), "1");
+    EXPECT_EQ(field(r[1], "CF"), "0");
+    EXPECT_EQ(field(r[1], "DATA"), sector(lbaOf(0, 1, 1)));
+    EXPECT_EQ(field(r[2], "AX"), "0301");
+    EXPECT_EQ(field(r[2], "CF"), "0");
+    EXPECT_EQ(field(r[3], "DATA"), sector(lbaOf(2, 0, 1)));
+    EXPECT_EQ(field(r[4], "CF"), "0");
+    EXPECT_EQ(field(r[4], "AX").substr(0, 2), "00");
+    std::string written;
+    for (int i = 0; i < 512; i++)
+        written += "5A";
+    EXPECT_EQ(field(r[5], "DATA"), written);
+    EXPECT_EQ(field(r[6], "AX"), "0301");
+    EXPECT_EQ(field(r[6], "CF"), "1");
+    EXPECT_EQ(r[7], "K AL=00");
+    EXPECT_EQ(field(r[8], "AX"), "0301");
+    EXPECT_EQ(field(r[8], "CF"), "1");
+    EXPECT_EQ(field(r[10], "DATA"), sector(lbaOf(0, 0, 1)));
+
+    // the warning: three rows in CFh, the text at row 1, column 9
+    std::string cells = field(r[9], "CELLS");
+    ASSERT_EQ(cells.size(), 1920u);
+    const std::string text = "protected fields writing ! Press ESC";
+    for (int cell = 0; cell < 240; cell++) {
+        ASSERT_EQ(cells.substr(cell * 4 + 2, 2), "CF") << cell;
+        int inText = cell - 80 - 9;
+        std::string expected = inText >= 0 && inText < (int)text.size()
+                                   ? hexBytes((const uint8_t*)&text[inText], 1) : "00";
+        ASSERT_EQ(cells.substr(cell * 4, 2), expected) << cell;
+    }
+
+    // on the disk: only the Write interval's sector changed
+    std::vector<uint8_t> after = readBytes(disk);
+    ASSERT_EQ(after.size(), original.size());
+    std::vector<uint8_t> expected = original;
+    std::fill(expected.begin() + lbaOf(4, 0, 1) * 512, expected.begin() + lbaOf(4, 0, 1) * 512 + 512, 0x5A);
+    for (uint32_t lba : {lbaOf(0, 0, 1), lbaOf(0, 1, 1), lbaOf(2, 0, 1), lbaOf(4, 0, 1), lbaOf(6, 0, 1)})
+        EXPECT_TRUE(std::equal(after.begin() + lba * 512, after.begin() + lba * 512 + 512,
+                               expected.begin() + lba * 512)) << "sector " << lba;
+    EXPECT_TRUE(after == expected);
+}
+
+}  // namespace

@@ -19,7 +19,7 @@ set(DSKWARD_HOST_ENTRY ${PROJECT_SOURCE_DIR}/screen/host/dskward_entry.cpp)
 
 # Host backend files that the unit tests' scripted platform reuses as they are.
 set(TEST_PLATFORM_HOST_SOURCES)
-foreach(reused files.cpp text_grid.cpp code_page_866.cpp disk_images.cpp driver_dump.cpp)
+foreach(reused files.cpp text_grid.cpp code_page_866.cpp key_mapping.cpp disk_images.cpp driver_dump.cpp)
     if(EXISTS ${PROJECT_SOURCE_DIR}/screen/host/${reused})
         list(APPEND TEST_PLATFORM_HOST_SOURCES ${PROJECT_SOURCE_DIR}/screen/host/${reused})
     endif()

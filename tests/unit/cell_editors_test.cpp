@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/row_commands.h"
 #include "editor/table_view.h"
 #include "screen/bios_dos.h"
 #include "screen/host/text_grid.h"
@@ -271,12 +272,12 @@ TEST_F(CellEditorTest, DigitsDialogStoresTheNumberOrRefusesIt)
 
 TEST_F(CellEditorTest, DigitTypedIntoTheCellOverwritesTheFirstPosition)
 {
-    // The key the table's typing command hands on arrives as the editor's first key.
-    TableItem& cell = focus(columnCylinder);
+    // The typing command hands the key on through the type-ahead buffer: the editor's first key.
+    focus(columnCylinder);
     watchDialog(5);
-    fakeKeyboard.typeAhead({digit5});
     fakeKeyboard.type({enter});
-    EXPECT_EQ(cell.edit(1), 1);
+    EXPECT_EQ(typeIntoCell(digit5), -1);
+    EXPECT_EQ(fakeKeyboard.pushes, std::vector<uint16_t>{digit5});
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].field, "1024 ");
     EXPECT_EQ(seen[0].line[0], "Enter digits░░░░░░░░1024 ░░░░░");
@@ -286,6 +287,7 @@ TEST_F(CellEditorTest, DigitTypedIntoTheCellOverwritesTheFirstPosition)
     EXPECT_EQ(seen[1].cursorColumn, 51);
     EXPECT_EQ(seen[1].cursorRow, 10);
     EXPECT_EQ(workingTable.rows[3].cylinder.stored, 5024);
+    EXPECT_EQ(screenText(cellScreenColumn, cellScreenRow(columnCylinder), 5), "5024 ");
 }
 
 TEST_F(CellEditorTest, DigitsRefusalScrollsTheTwoLineDialog)

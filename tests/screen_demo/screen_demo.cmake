@@ -1,11 +1,12 @@
 # The window run as a DOS program and as a Linux program, for the tests that compare the screens.
 set(WINDOW_DEMO_CORE
     ${PROJECT_SOURCE_DIR}/tests/screen_demo/window_demo.cpp
-    ${PROJECT_SOURCE_DIR}/screen/text_window.cpp)
+    ${PROJECT_SOURCE_DIR}/screen/text_window.cpp ${PROJECT_SOURCE_DIR}/screen/keyboard.cpp)
 
 add_dos_program(window_demo_com OUTPUT WINDEMO.COM
     SOURCES ${PROJECT_SOURCE_DIR}/tests/screen_demo/window_demo_dos.cpp ${WINDOW_DEMO_CORE}
-        ${PROJECT_SOURCE_DIR}/screen/dos/video.cpp ${PROJECT_SOURCE_DIR}/screen/dos/dos_services.cpp
+        ${PROJECT_SOURCE_DIR}/screen/dos/video.cpp ${PROJECT_SOURCE_DIR}/screen/dos/keyboard.cpp
+        ${PROJECT_SOURCE_DIR}/screen/dos/dos_services.cpp
         ${PROJECT_SOURCE_DIR}/screen/dos/files.cpp)
 
 add_executable(window_demo ${PROJECT_SOURCE_DIR}/tests/screen_demo/window_demo_host.cpp ${WINDOW_DEMO_CORE})

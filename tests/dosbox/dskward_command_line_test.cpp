@@ -3,7 +3,11 @@
 // generator's memory beyond the resident block is free again.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,17 +35,9 @@ const std::string usageDos =
     "G and above - opened.\r\n";
 const std::string bannerTitleDos = "\r\nProtect driver instalator.\tV 1.1\r\n";
 
-// Assembles a probe program of tests/dosbox/probes into the run's folder under its DOS name.
-void addProbe(DosboxRun& dos, const std::string& source, const std::string& dosName)
-{
-    fs::path out = dos.folder() / dosName;
-    std::string command = "nasm -f bin -o '" + out.string() + "' '" + SOURCE_DIR + "/tests/dosbox/probes/" + source +
-                          "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
-
 // The worked example: C primary at 0/1/1, an extended chain at 500/0/1 and 800/0/1 holding D
-// and E. A small geometry keeps the image at 4 MB.
+// and E. A small geometry keeps the image at 4 MB; every sector outside the partition tables holds
+// a pattern of its own, so that any write shows.
 enum { cylinders = 1024, heads = 2, sectorsPerTrack = 4 };
 DiskBuilder exampleDisk()
 {
@@ -54,13 +50,85 @@ DiskBuilder exampleDisk()
     return disk;
 }
 
-fs::path writeExampleDisk(const DosboxRun& dos)
+uint32_t lbaOf(uint16_t cylinder, uint8_t head, uint8_t sector)
 {
-    fs::path image = dos.folder().parent_path() / "example.img";
-    std::string error = exampleDisk().writeImage(image.string());
-    EXPECT_EQ(error, "");
+    return ((uint32_t)cylinder * heads + head) * sectorsPerTrack + sector - 1;
+}
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes exampleImage()
+{
+    Bytes image((size_t)cylinders * heads * sectorsPerTrack * 512);
+    for (size_t i = 0; i < image.size(); i++)
+        image[i] = (uint8_t)(i / 512 * 7 + i % 512);
+    exampleDisk().forEachSector([&](uint16_t c, uint8_t h, uint8_t s, const DiskBuilder::Sector& bytes) {
+        std::copy(bytes.begin(), bytes.end(), image.begin() + lbaOf(c, h, s) * 512);
+    });
     return image;
 }
+
+fs::path writeImage(const DosboxRun& dos, const Bytes& image)
+{
+    fs::path path = dos.folder().parent_path() / "example.img";
+    std::ofstream out(path, std::ios::binary);
+    out.write((const char*)image.data(), (std::streamsize)image.size());
+    return path;
+}
+
+Bytes readBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        out.push_back(line);
+    }
+    return out;
+}
+
+// "W AX=0301 CF=1" -> the value after " NAME="
+std::string field(const std::string& line, const std::string& name)
+{
+    size_t at = line.find(" " + name + "=");
+    if (at == std::string::npos)
+        return "(no " + name + " in " + line.substr(0, 40) + ")";
+    at += name.size() + 2;
+    size_t end = line.find(' ', at);
+    return line.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+std::string hexBytes(const uint8_t* bytes, size_t n)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string s;
+    for (size_t i = 0; i < n; i++) {
+        s += digits[bytes[i] >> 4];
+        s += digits[bytes[i] & 15];
+    }
+    return s;
+}
+
+// A probe request line for one sector: "R 0201 CX DX" or "W 0301 CX DX 5A".
+std::string request(char kind, uint8_t drive, uint16_t cylinder, uint8_t head, uint8_t sector)
+{
+    char text[64];
+    unsigned cx = (unsigned)(cylinder & 0xFF) << 8 | (cylinder >> 8 & 3) << 6 | sector;
+    unsigned dx = (unsigned)head << 8 | drive;
+    std::snprintf(text, sizeof text, kind == 'R' ? "R 0201 %04X %04X\r\n" : "W 0301 %04X %04X 5A\r\n", cx, dx);
+    return text;
+}
+const std::string escapeKey = "K 011B\r\n";   // for the warning of a write into a System interval
+
+const std::string installed = "\r\nProtector installed into memory.\r\n\r\n";
 
 unsigned hexValue(const std::string& text) { return (unsigned)std::strtoul(text.c_str(), nullptr, 16); }
 
@@ -88,24 +156,113 @@ TEST(DskwardInDosbox, UsageTextAndBannerWithoutTouchingTheDisksAndExitStatus10)
     EXPECT_EQ(dos.readText("OTHER.TXT"), usage);
 }
 
-TEST(DskwardInDosbox, InstallationKeepsOnlyTheResidentBlock)
+TEST(DskwardInDosbox, WorkedExampleInstallsAnswersFromItsTableAndKeepsOnlyTheResidentBlock)
 {
     DosboxRun dos;
+    Bytes original = exampleImage();
+    fs::path image = writeImage(dos, original);
+    dos.addDisk({image, cylinders, heads, sectorsPerTrack});
     dos.addFile(builtProgram("DSKWARD.COM"), "DSKWARD.COM");
-    addProbe(dos, "memprobe.asm", "MEMPROBE.COM");
-    dos.addDisk({writeExampleDisk(dos), cylinders, heads, sectorsPerTrack});
+    dos.addFile(builtFile("probes/MEMPROBE.COM"), "MEMPROBE.COM");
+    dos.addFile(builtFile("probes/INT13.COM"), "INT13.COM");
+    // The table: A boot S, A data I, B boot S, B data I, the MBR of 80h S (up to E's data row),
+    // E data (800/1/2) H to the end.
+    dos.writeFile("REQUESTS.TXT", request('R', 0x80, 0, 0, 1) +                  // MBR: read passes
+                                      request('R', 0x80, 0, 1, 2) +              // C data: read passes
+                                      escapeKey + request('W', 0x80, 0, 1, 2) +  // System: refused
+                                      escapeKey + request('W', 0x80, 500, 1, 2) +  // D data: System
+                                      escapeKey + request('W', 0x80, 800, 1, 1) +  // E boot: System
+                                      request('R', 0x80, 800, 1, 2) +            // E data: Hidden
+                                      request('W', 0x80, 800, 1, 2) +
+                                      request('R', 0x80, 1023, 1, 4) +           // Hidden to the end
+                                      request('W', 0, 0, 0, 2) +                 // A data: Ignore
+                                      request('W', 1, 0, 0, 5));                 // B data: Ignore
     dos.addCommand("MEMPROBE.COM > BEFORE.TXT");
     dos.addCommand("DSKWARD.COM A:I C:S E:H G:W > INSTALL.TXT");
     dos.addCommand("MEMPROBE.COM > AFTER.TXT");
+    dos.addCommand("INT13.COM");
     ASSERT_TRUE(dos.run()) << dos.log();
-    EXPECT_EQ(dos.readText("INSTALL.TXT"), "\r\nProtector installed into memory.\r\n\r\n");
+    EXPECT_EQ(dos.readText("INSTALL.TXT"), installed);
+
+    std::vector<std::string> r = lines(dos.readText("RESULTS.TXT"));
+    ASSERT_EQ(r.size(), 13u) << dos.readText("RESULTS.TXT");
+    auto sector = [&](uint16_t c, uint8_t h, uint8_t s) { return hexBytes(original.data() + lbaOf(c, h, s) * 512, 512); };
+    EXPECT_EQ(field(r[0], "CF"), "0");
+    EXPECT_EQ(field(r[0], "DATA"), sector(0, 0, 1));
+    EXPECT_EQ(field(r[1], "CF"), "0");
+    EXPECT_EQ(field(r[1], "DATA"), sector(0, 1, 2));
+    for (int i : {3, 5, 7}) {
+        EXPECT_EQ(r[i - 1], "K AL=00") << i;
+        EXPECT_EQ(field(r[i], "AX"), "0301") << r[i];
+        EXPECT_EQ(field(r[i], "CF"), "1") << r[i];
+    }
+    for (int i : {8, 9, 10})
+        EXPECT_EQ(field(r[i], "CF"), "1") << r[i];
+    EXPECT_EQ(field(r[8], "DATA"), std::string(1024, 'E')) << "a hidden sector is not read";
+    // No floppy is attached: only the filter can answer these writes with success.
+    for (int i : {11, 12}) {
+        EXPECT_EQ(field(r[i], "AX"), "0301") << r[i];
+        EXPECT_EQ(field(r[i], "CF"), "0") << r[i];
+    }
+    EXPECT_TRUE(readBytes(image) == original) << "a write reached the disk";
+
     // Six entries: keepEnd = 0268h + 30; DOS keeps keepEnd + 1 bytes from the prefix on, in whole
-    // paragraphs, and one paragraph more for the block's header.
+    // paragraphs, and one paragraph more for the block's header. All else is free again.
     unsigned keepEnd = 0x268 + 5 * 6;
     unsigned residentParagraphs = (keepEnd + 1 + 15) / 16 + 1;
     unsigned before = hexValue(dos.readText("BEFORE.TXT"));
     unsigned after = hexValue(dos.readText("AFTER.TXT"));
     ASSERT_GT(before, 0x1000u) << dos.readText("BEFORE.TXT");
     EXPECT_EQ(before - after, residentParagraphs) << std::hex << before << " then " << after;
+}
+
+TEST(DskwardInDosbox, WritesLandOnlyInTheWriteIntervalsTheArgumentsLeave)
+{
+    DosboxRun dos;
+    Bytes original = exampleImage();
+    fs::path image = writeImage(dos, original);
+    dos.addDisk({image, cylinders, heads, sectorsPerTrack});
+    dos.addFile(builtProgram("DSKWARD.COM"), "DSKWARD.COM");
+    dos.addFile(builtFile("probes/INT13.COM"), "INT13.COM");
+    // C:R E:W: A boot W, the MBR S, C data R, EXTND 500/0/1 S, D data R, EXTND 800/0/1 S,
+    // E data (800/1/2) W to the end.
+    dos.writeFile("REQUESTS.TXT", request('W', 0x80, 0, 1, 2) +                  // Read: refused
+                                      request('W', 0x80, 500, 1, 2) +
+                                      request('W', 0x80, 799, 1, 4) +            // still D's Read
+                                      escapeKey + request('W', 0x80, 800, 0, 1) +  // EXTND: System
+                                      escapeKey + request('W', 0x80, 800, 1, 1) +  // E boot: System
+                                      request('W', 0x80, 800, 1, 2) +            // Write: written
+                                      request('W', 0x80, 1023, 1, 4) +
+                                      request('R', 0x80, 800, 1, 2));
+    dos.addCommand("DSKWARD.COM c:r E-W > INSTALL.TXT");
+    dos.addCommand("INT13.COM");
+    ASSERT_TRUE(dos.run()) << dos.log();
+    EXPECT_EQ(dos.readText("INSTALL.TXT"), installed);
+
+    std::vector<std::string> r = lines(dos.readText("RESULTS.TXT"));
+    ASSERT_EQ(r.size(), 10u) << dos.readText("RESULTS.TXT");
+    for (int i : {0, 1, 2, 4, 6}) {
+        EXPECT_EQ(field(r[i], "AX"), "0301") << r[i];
+        EXPECT_EQ(field(r[i], "CF"), "1") << r[i];
+    }
+    for (int i : {7, 8}) {
+        EXPECT_EQ(field(r[i], "CF"), "0") << r[i];
+        EXPECT_EQ(field(r[i], "AX").substr(0, 2), "00") << r[i];
+    }
+    std::string written;
+    for (int i = 0; i < 512; i++)
+        written += "5A";
+    EXPECT_EQ(field(r[9], "DATA"), written);
+
+    Bytes expected = original;
+    for (uint32_t lba : {lbaOf(800, 1, 2), lbaOf(1023, 1, 4)})
+        std::fill(expected.begin() + lba * 512, expected.begin() + lba * 512 + 512, 0x5A);
+    Bytes after = readBytes(image);
+    ASSERT_EQ(after.size(), expected.size());
+    for (uint32_t lba : {lbaOf(0, 1, 2), lbaOf(500, 1, 2), lbaOf(799, 1, 4), lbaOf(800, 0, 1), lbaOf(800, 1, 1),
+                         lbaOf(800, 1, 2), lbaOf(1023, 1, 4)})
+        EXPECT_TRUE(std::equal(after.begin() + lba * 512, after.begin() + lba * 512 + 512, expected.begin() + lba * 512))
+            << "sector " << lba;
+    EXPECT_TRUE(after == expected);
 }
 }  // namespace

@@ -14,10 +14,11 @@ set_target_properties(render_screen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJEC
 
 find_package(GTest REQUIRED)
 include(GoogleTest)
-add_executable(picture_tests ${PROJECT_SOURCE_DIR}/tests/tools/render_screen_test.cpp)
-target_compile_definitions(picture_tests PRIVATE RENDER_SCREEN="$<TARGET_FILE:render_screen>")
+add_executable(picture_tests ${PROJECT_SOURCE_DIR}/tests/tools/pictures_test.cpp)
+target_compile_definitions(picture_tests PRIVATE RENDER_SCREEN="$<TARGET_FILE:render_screen>"
+    EDITOR_PICTURES="$<TARGET_FILE:editor_pictures>" SAMPLE_DISK="${PROJECT_BINARY_DIR}/samples/sample0.img")
 target_link_libraries(picture_tests PRIVATE ZLIB::ZLIB GTest::gtest_main)
-add_dependencies(picture_tests render_screen)
+add_dependencies(picture_tests render_screen editor_pictures sample_disks)
 gtest_discover_tests(picture_tests TEST_PREFIX "tools." DISCOVERY_TIMEOUT 60)
 
 # The editor itself over the scripted keyboard of the test platform, photographed at chosen keys

@@ -1,6 +1,6 @@
-// The picture command: a screen of known cells, rendered by the built render_screen, must come out
+// The picture commands. A screen of known cells, rendered by the built render_screen, must come out
 // pixel for pixel as the console font's glyphs in the VGA text colours. The font and the PNG are
-// read here on their own, without the renderer's code.
+// read here on their own, without the renderer's code. The editor's pictures show its real screen.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -293,4 +293,45 @@ TEST(RenderScreen, TakesAFontWithoutUnicodeTableInCodePageOrder)
     for (size_t cell = 0; cell < characters.size(); cell++)
         for (int y = 0; y < 16; y++)
             EXPECT_EQ(rows[cell * 16 + y], (uint8_t)(characters[cell] ^ y)) << "cell " << cell << " row " << y;
+}
+
+TEST(EditorPictures, ShowTheEditorsOwnScreenOnTheSampleDisk)
+{
+    Psf1Font font(fontPath);
+    ASSERT_FALSE(font.glyphOf.empty()) << fontPath;
+    std::string dir = ::testing::TempDir() + "/editor_pictures";
+    std::string command = "rm -rf '" + dir + "' && mkdir -p '" + dir + "' && " + EDITOR_PICTURES + " '" +
+                          SAMPLE_DISK + "' '" + dir + "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    for (const char* name : {"editor", "mode_cell", "detail_view", "help_page", "save_dialog"}) {
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgb;
+        EXPECT_TRUE(readPng(dir + "/" + name + ".png", width, height, rgb)) << name;
+        EXPECT_EQ(width, 640);
+        EXPECT_EQ(height, 400);
+    }
+
+    // On the first picture: the logo text " Kolvex " white on light grey at screen row 2 from
+    // column 65, and the key name "F1" brown on cyan at row 1, column 1.
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    ASSERT_TRUE(readPng(dir + "/editor.png", width, height, rgb));
+    struct Text {
+        int row, column;
+        std::string text;
+        uint32_t foreground, background;
+    };
+    for (const Text& t : {Text{2, 65, " Kolvex ", 0xFFFFFF, 0xAAAAAA}, Text{1, 1, "F1", 0xAA5500, 0x00AAAA}})
+        for (size_t i = 0; i < t.text.size(); i++) {
+            const uint8_t* glyph = font.glyph((uint8_t)t.text[i]);
+            ASSERT_NE(glyph, nullptr);
+            int column = t.column + (int)i;
+            for (int y = 0; y < 16; y++)
+                for (int x = 0; x < 8; x++) {
+                    const uint8_t* p = &rgb[((size_t)(t.row * 16 + y) * 640 + column * 8 + x) * 3];
+                    uint32_t got = (uint32_t)p[0] << 16 | p[1] << 8 | p[2];
+                    ASSERT_EQ(got, (glyph[y] >> (7 - x) & 1) ? t.foreground : t.background)
+                        << t.text << " character " << i << " pixel " << x << "," << y;
+                }
+        }
 }

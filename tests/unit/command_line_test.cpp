@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "driver/image_layout.h"
+#include "editor/quit_commands.h"
 #include "editor/table_view.h"
+#include "screen/text_window.h"
 #include "table/command_line.h"
 #include "table/dskward_main.h"
 #include "tests/fake/fake_disk.h"
 #include "tests/fake/fake_dos.h"
+#include "tests/fake/fake_keyboard.h"
 #include "tests/fake/fake_memory.h"
 #include "tests/fake/fake_resident.h"
 #include "tests/fixtures/disk_builder.h"
@@ -291,5 +294,24 @@ TEST_F(CommandLine, WithoutHardDisksTheFloppyRowsAreInstalled)
                                                {1, 0, 0, 1, boot, 'B', S},
                                                {1, 0, 0, 2, data, 'B', R}}));
     EXPECT_EQ(outcome.bytesKept, 0x268 + 20 + 1);
+}
+TEST_F(CommandLine, WithoutArgumentsTheEditorRunsAndTheBannerFollows)
+{
+    fakeKeyboard.reset();
+    fakeKeyboard.type({0x2D00});   // Alt-X: out of the editor at once
+    editorRunning = 1;
+    Outcome outcome = run({});
+    workingTable.cursorBox.close();
+    workingTable.listWindow.close();
+    screenWindow.close();
+    editorRunning = 1;
+    EXPECT_FALSE(outcome.installed);
+    EXPECT_EQ(outcome.status, 10);
+    EXPECT_EQ(fakeKeyboard.keysRead, std::vector<uint16_t>{0x2D00});
+    // The editor surveyed the disk; the command line's own output is the banner alone.
+    EXPECT_FALSE(fakeDisk.reads.empty());
+    EXPECT_EQ(fakeDos.output.substr(0, bannerTitle.size()), bannerTitle);
+    EXPECT_EQ(fakeDos.output.find("DSKWARD [/?]"), std::string::npos);
+    EXPECT_TRUE(fakeResidentDos.calls.empty());
 }
 }  // namespace

@@ -85,6 +85,8 @@ std::string TmuxSession::capture() const
     return out;
 }
 
+std::string TmuxSession::captureWithAttributes() const { return tmux("capture-pane -p -e -t t"); }
+
 bool TmuxSession::waitFor(const std::string& text, int timeoutMilliseconds, bool present) const
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);

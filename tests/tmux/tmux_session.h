@@ -19,6 +19,9 @@ public:
     void sendText(const std::string& text);
     // The visible pane, one line per screen row, trailing blanks removed.
     std::string capture() const;
+    // The same with the colours and attributes as escape sequences (capture-pane -e); the state
+    // runs on from one line to the next.
+    std::string captureWithAttributes() const;
     // Polls the pane until it shows text (or, with present false, no longer shows it).
     bool waitFor(const std::string& text, int timeoutMilliseconds = 5000, bool present = true) const;
     // Polls until the command has ended. tmux then notes the end on the last row, which scrolls

@@ -304,6 +304,8 @@ TEST_F(CommandLine, WithoutArgumentsTheEditorRunsAndTheBannerFollows)
     workingTable.cursorBox.close();
     workingTable.listWindow.close();
     screenWindow.close();
+    // Back to a window never opened, as at the start of a run, for the tests that follow.
+    screenWindow.width = 0;
     editorRunning = 1;
     EXPECT_FALSE(outcome.installed);
     EXPECT_EQ(outcome.status, 10);

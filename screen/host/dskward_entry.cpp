@@ -98,7 +98,7 @@ int main(int argc, char** argv)
     rest.push_back(nullptr);
     int restCount = (int)rest.size() - 1;
 
-    // Decided before any disk is read: on this platform installation can only mean a file.
+    // Decided before the survey: on this platform installation can only mean a driver file.
     RunWay way = chooseRunWay(restCount, rest.data());
     if (way == runWayInstall && !saveFile)
         return complain("installing the filter into memory needs DOS; ",

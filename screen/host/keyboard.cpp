@@ -62,27 +62,30 @@ void decodePending(int inputPaused)
 }
 
 // Takes in what the terminal sends within timeoutMilliseconds (-1: waits for it), and the rest of
-// an escape sequence begun in it.
-void collectKeys(int timeoutMilliseconds)
+// an escape sequence begun in it. 0 when the input has ended.
+int collectKeys(int timeoutMilliseconds)
 {
     int n = hostTerminalRead(pending + pendingLength, pendingCapacity - pendingLength, timeoutMilliseconds);
     if (n < 0)
-        inputEnded();
+        return 0;
     pendingLength += n;
     decodePending(0);
     while (pendingLength > 0) {
         n = pendingLength < pendingCapacity
                 ? hostTerminalRead(pending + pendingLength, pendingCapacity - pendingLength, escapeDelayMilliseconds)
                 : 0;
-        if (n < 0)
-            inputEnded();
+        if (n < 0) {
+            decodePending(1);
+            return 0;
+        }
         pendingLength += n;
         decodePending(n == 0);
     }
+    return 1;
 }
 
-// A program that waits for a key needs the terminal; when the front end has not started it, the
-// first wait does, or explains why it cannot.
+// A program that has to wait for a key needs the terminal; when the front end has not started it,
+// the first such wait does, or explains why it cannot.
 void startTerminalForKeys()
 {
     if (hostTerminalActive())
@@ -98,10 +101,12 @@ void startTerminalForKeys()
 
 uint16_t biosWaitKey()
 {
-    startTerminalForKeys();
+    if (!waiting)
+        startTerminalForKeys();
     while (!waiting) {
         hostTerminalDraw();
-        collectKeys(-1);
+        if (!collectKeys(-1) && !waiting)
+            inputEnded();
     }
     return takeOldestKey();
 }
@@ -109,7 +114,7 @@ uint16_t biosWaitKey()
 int biosPeekKey(uint16_t* keyCode)
 {
     if (!waiting)
-        collectKeys(0);
+        collectKeys(0);   // an ended input only means that no key waits
     if (!waiting)
         return 0;
     *keyCode = buffer[0];

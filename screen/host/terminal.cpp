@@ -166,8 +166,8 @@ void attributeLook(uint8_t attribute, attr_t* look, short* pair)
 void showTooSmall()
 {
     erase();
-    mvprintw(0, 0, "The screen needs a terminal of at least %d x %d; this one has %d x %d.", terminalNeedsColumns,
-             terminalNeedsRows, COLS, LINES);
+    mvprintw(0, 0, "Make the terminal at least %d x %d (now %d x %d).", terminalNeedsColumns, terminalNeedsRows,
+             COLS, LINES);
     refresh();
     forgetDrawnCells();
 }

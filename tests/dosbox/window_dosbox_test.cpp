@@ -63,34 +63,50 @@ TEST(WindowsInDosbox, TextMemoryMatchesTheLinuxGrid)
     EXPECT_EQ(dosScreen[(1 * 80 + 1) * 2], 0xDA);
 }
 
+std::vector<uint16_t> words(const std::vector<uint8_t>& bytes)
+{
+    std::vector<uint16_t> out;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        out.push_back((uint16_t)(bytes[i] | bytes[i + 1] << 8));
+    return out;
+}
+
+// The key run's results (tests/screen_demo/key_demo.h) as the key operations must give them.
+void expectKeyRun(const std::vector<uint16_t>& results, const char* platform)
+{
+    SCOPED_TRACE(platform);
+    ASSERT_EQ(results.size(), 1u + 16 + 32 + 5);
+    EXPECT_EQ(results[0], 0) << "peek on the empty buffer";
+    // The buffer holds 15 keys: the 16th push is refused with status 1.
+    for (int i = 0; i < 15; i++)
+        EXPECT_EQ(results[1 + i], 0) << "push " << i;
+    EXPECT_EQ(results[16], 1) << "push on the full buffer";
+    for (int i = 0; i < 15; i++) {
+        EXPECT_EQ(results[17 + 2 * i], 0x1E61 + i) << "peek " << i;
+        EXPECT_EQ(results[18 + 2 * i], 0x1E61 + i) << "read " << i;
+    }
+    EXPECT_EQ(results[47], 0) << "the refused key never arrives";
+    // a, 0000h, b waiting, then a flush: it stops in front of 0000h, which stays to be read.
+    EXPECT_EQ(results[49], 0) << "peekKey";
+    EXPECT_EQ(results[50], 1) << "a key waits";
+    EXPECT_EQ(results[51], 0x0000) << "and it is 0000h";
+    EXPECT_EQ(results[52], 0x0000) << "read";
+    EXPECT_EQ(results[53], 0x3062) << "then b";
+}
+
 TEST(KeysInDosbox, PushGoesToTheTailAFullBufferRefusesAndAZeroKeyStopsTheFlush)
 {
     DosboxRun dos;
     dos.addFile(builtProgram("WINDEMO.COM"), "WINDEMO.COM");
     dos.addCommand("WINDEMO.COM KEYS");
     ASSERT_TRUE(dos.run()) << dos.log();
-    std::vector<uint8_t> bytes = dos.readFile("KEYS.BIN");
-    ASSERT_EQ(bytes.size(), 2u * (1 + 16 + 32 + 5)) << dos.log();
-    std::vector<uint16_t> words;
-    for (size_t i = 0; i < bytes.size(); i += 2)
-        words.push_back((uint16_t)(bytes[i] | bytes[i + 1] << 8));
+    expectKeyRun(words(dos.readFile("KEYS.BIN")), "DOS");
 
-    EXPECT_EQ(words[0], 0) << "peek on the empty buffer";
-    // The BIOS buffer holds 15 keys: the 16th push is refused with status 1.
-    for (int i = 0; i < 15; i++)
-        EXPECT_EQ(words[1 + i], 0) << "push " << i;
-    EXPECT_EQ(words[16], 1) << "push on the full buffer";
-    for (int i = 0; i < 15; i++) {
-        EXPECT_EQ(words[17 + 2 * i], 0x1E61 + i) << "peek " << i;
-        EXPECT_EQ(words[18 + 2 * i], 0x1E61 + i) << "read " << i;
-    }
-    EXPECT_EQ(words[47], 0) << "the refused key never arrives";
-    // a, 0000h, b waiting, then a flush: it stops in front of 0000h, which stays to be read.
-    EXPECT_EQ(words[49], 0) << "peekKey";
-    EXPECT_EQ(words[50], 1) << "a key waits";
-    EXPECT_EQ(words[51], 0x0000) << "and it is 0000h";
-    EXPECT_EQ(words[52], 0x0000) << "read";
-    EXPECT_EQ(words[53], 0x3062) << "then b";
+    // The Linux keyboard's buffer behaves the same; no terminal input reaches it.
+    std::filesystem::path keysFile = dos.folder() / "host_keys.bin";
+    std::string command = builtProgram("window_demo").string() + " --keys-run '" + keysFile.string() + "' < /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    expectKeyRun(words(readBytes(keysFile)), "Linux");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 # The window run as a DOS program and as a Linux program, for the tests that compare the screens.
 set(WINDOW_DEMO_CORE
-    ${PROJECT_SOURCE_DIR}/tests/screen_demo/window_demo.cpp
+    ${PROJECT_SOURCE_DIR}/tests/screen_demo/window_demo.cpp ${PROJECT_SOURCE_DIR}/tests/screen_demo/key_demo.cpp
     ${PROJECT_SOURCE_DIR}/screen/text_window.cpp ${PROJECT_SOURCE_DIR}/screen/keyboard.cpp)
 
 add_dos_program(window_demo_com OUTPUT WINDEMO.COM

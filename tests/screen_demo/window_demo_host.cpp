@@ -1,5 +1,6 @@
 // window_demo: the window run on the Linux screen.
 //   window_demo --dump SCREEN CURSOR   the grid's 4000 bytes and the cursor (column, row) to files
+//   window_demo --keys-run KEYS        the key run's results as words to a file
 //   window_demo --show                 the screen in the terminal until a key is pressed
 //   window_demo --keys                 the code of each key read, until Enter; then the list on
 //                                      standard output
@@ -11,6 +12,7 @@
 #include "screen/host/text_grid.h"
 #include "screen/keyboard.h"
 #include "screen/text_window.h"
+#include "tests/screen_demo/key_demo.h"
 #include "tests/screen_demo/window_demo.h"
 
 namespace {
@@ -65,6 +67,16 @@ int main(int argc, char** argv)
         uint8_t cursor[2] = {(uint8_t)column, (uint8_t)row};
         return writeFile(argv[2], screen, sizeof screen) && writeFile(argv[3], cursor, 2) ? 0 : 1;
     }
+    if (argc == 3 && std::strcmp(argv[1], "--keys-run") == 0) {
+        uint16_t results[keyDemoResults];
+        runKeyDemo(results);
+        uint8_t bytes[2 * keyDemoResults];
+        for (int i = 0; i < keyDemoResults; i++) {
+            bytes[2 * i] = (uint8_t)results[i];
+            bytes[2 * i + 1] = (uint8_t)(results[i] >> 8);
+        }
+        return writeFile(argv[2], bytes, sizeof bytes) ? 0 : 1;
+    }
     if (argc == 2 && std::strcmp(argv[1], "--keys") == 0) {
         if (!startTerminal())
             return 1;
@@ -79,6 +91,6 @@ int main(int argc, char** argv)
         hostTerminalStop();
         return 0;
     }
-    std::fprintf(stderr, "usage: window_demo --dump SCREEN CURSOR | --show | --keys\n");
+    std::fprintf(stderr, "usage: window_demo --dump SCREEN CURSOR | --keys-run KEYS | --show | --keys\n");
     return 2;
 }

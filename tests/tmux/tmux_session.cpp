@@ -64,6 +64,11 @@ std::string TmuxSession::tmux(const std::string& arguments) const
 
 void TmuxSession::sendKeys(const std::string& keyNames) { tmux("send-keys -t t " + keyNames); }
 
+void TmuxSession::resize(int columns, int rows)
+{
+    tmux("resize-window -t t -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+}
+
 void TmuxSession::sendText(const std::string& text) { tmux("send-keys -t t -l " + shellQuote(text)); }
 
 std::string TmuxSession::capture() const

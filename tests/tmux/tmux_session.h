@@ -15,6 +15,8 @@ public:
 
     // Key names as tmux knows them ("Escape", "F2", "Right", "IC", "DC", "M-x", "C-c").
     void sendKeys(const std::string& keyNames);
+    // The terminal made that size, as when the user resizes the window.
+    void resize(int columns, int rows);
     // Characters typed literally.
     void sendText(const std::string& text);
     // The visible pane, one line per screen row, trailing blanks removed.

@@ -207,6 +207,22 @@ TEST(WindowsInTerminal, ALargerTerminalShowsTheScreenInItsMiddle)
     }
 }
 
+TEST(WindowsInTerminal, ShrinkingTheTerminalAsksForRoomAndGrowingItShowsTheScreenAgain)
+{
+    std::vector<std::string> expected = expectedRows();
+    ASSERT_EQ(expected.size(), 25u);
+    TmuxSession s(demo + " --show");
+    ASSERT_TRUE(s.waitFor("bottom line two")) << s.capture();
+    s.resize(70, 20);
+    ASSERT_TRUE(s.waitFor("Make the terminal at least 80 x 25 (now 70 x 20).")) << s.capture();
+    s.resize(84, 27);
+    ASSERT_TRUE(s.waitFor("bottom line two")) << s.capture();
+    std::vector<std::string> shown = lines(s.capture());
+    ASSERT_GE(shown.size(), 26u);
+    for (int row = 0; row < 25; row++)
+        EXPECT_EQ(fromColumn(shown[1 + row], 2), expected[row]) << "row " << row;
+}
+
 TEST(WindowsInTerminal, TooSmallATerminalOrNoneIsRefusedWithAMessage)
 {
     {

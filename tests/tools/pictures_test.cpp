@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -14,6 +15,24 @@
 namespace {
 
 const char* fontPath = "/usr/share/consolefonts/FullCyrSlav-VGA16.psf.gz";
+
+// A folder of its own for each test, removed afterwards: test runs may go on side by side, in
+// one build or several.
+struct ScratchFolder {
+    std::string path;
+    ScratchFolder()
+    {
+        char pattern[] = "/tmp/pictures-test-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        path = made ? made : "";
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ignored);
+    }
+};
 
 std::vector<uint8_t> readGzip(const std::string& path)
 {
@@ -145,7 +164,8 @@ TEST(RenderScreen, PixelsAreTheFontsGlyphsInTheTextColours)
     }
     dump[4000] = 20, dump[4001] = 3;  // the cursor
 
-    std::string dir = ::testing::TempDir();
+    ScratchFolder scratch;
+    const std::string& dir = scratch.path;
     std::string dumpPath = dir + "/known_screen.bin", pngPath = dir + "/known_screen.png";
     std::remove(pngPath.c_str());
     {
@@ -199,7 +219,8 @@ TEST(RenderScreen, PixelsAreTheFontsGlyphsInTheTextColours)
 
 TEST(RenderScreen, RefusesADumpOfTheWrongSize)
 {
-    std::string dir = ::testing::TempDir();
+    ScratchFolder scratch;
+    const std::string& dir = scratch.path;
     std::string dumpPath = dir + "/short_screen.bin", pngPath = dir + "/short_screen.png";
     std::remove(pngPath.c_str());
     {
@@ -216,7 +237,8 @@ namespace {
 // rows of cell 0..count-1 on screen row 0 as bit patterns, 16 bytes per cell, lit = foreground.
 std::vector<uint8_t> renderedRows(const std::vector<uint8_t>& font, const std::vector<uint8_t>& characters)
 {
-    std::string dir = ::testing::TempDir();
+    ScratchFolder scratch;
+    const std::string& dir = scratch.path;
     std::string fontPath = dir + "/test_font.psf", dumpPath = dir + "/font_screen.bin",
                 pngPath = dir + "/font_screen.png";
     std::ofstream(fontPath, std::ios::binary).write((const char*)font.data(), (std::streamsize)font.size());
@@ -299,8 +321,9 @@ TEST(EditorPictures, ShowTheEditorsOwnScreenOnTheSampleDisk)
 {
     Psf1Font font(fontPath);
     ASSERT_FALSE(font.glyphOf.empty()) << fontPath;
-    std::string dir = ::testing::TempDir() + "/editor_pictures";
-    std::string command = "rm -rf '" + dir + "' && mkdir -p '" + dir + "' && " + EDITOR_PICTURES + " '" +
+    ScratchFolder scratch;
+    const std::string& dir = scratch.path;
+    std::string command = std::string(EDITOR_PICTURES) + " '" +
                           SAMPLE_DISK + "' '" + dir + "' > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     for (const char* name : {"editor", "mode_cell", "detail_view", "help_page", "save_dialog"}) {

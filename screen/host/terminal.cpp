@@ -45,8 +45,13 @@ enum ColourDepth { noColours, eightColours, sixteenColours };
 ColourDepth depth;
 
 const int handledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-struct sigaction previousActions[sizeof handledSignals / sizeof handledSignals[0]];
-struct sigaction previousResizeAction;
+enum { handledCount = sizeof handledSignals / sizeof handledSignals[0] };
+// The actions from before ncurses set up its own (it may catch SIGTSTP and others too); all of
+// them are put back when the terminal stops.
+const int restoredSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,
+                               SIGFPE, SIGILL, SIGWINCH, SIGTSTP, SIGCONT};
+enum { restoredCount = sizeof restoredSignals / sizeof restoredSignals[0] };
+struct sigaction previousActions[restoredCount];
 
 void forgetDrawnCells()
 {
@@ -90,23 +95,28 @@ void onFatalSignal(int number)
 
 void onResize(int) { sizeChanged = 1; }
 
+void rememberSignalActions()
+{
+    for (int i = 0; i < restoredCount; i++)
+        sigaction(restoredSignals[i], nullptr, &previousActions[i]);
+}
+
 void installSignalHandlers()
 {
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     sigemptyset(&action.sa_mask);
     action.sa_handler = onFatalSignal;
-    for (size_t i = 0; i < sizeof handledSignals / sizeof handledSignals[0]; i++)
-        sigaction(handledSignals[i], &action, &previousActions[i]);
+    for (int i = 0; i < handledCount; i++)
+        sigaction(handledSignals[i], &action, nullptr);
     action.sa_handler = onResize;
-    sigaction(SIGWINCH, &action, &previousResizeAction);
+    sigaction(SIGWINCH, &action, nullptr);
 }
 
-void removeSignalHandlers()
+void restoreSignalActions()
 {
-    for (size_t i = 0; i < sizeof handledSignals / sizeof handledSignals[0]; i++)
-        sigaction(handledSignals[i], &previousActions[i], nullptr);
-    sigaction(SIGWINCH, &previousResizeAction, nullptr);
+    for (int i = 0; i < restoredCount; i++)
+        sigaction(restoredSignals[i], &previousActions[i], nullptr);
 }
 
 int terminalSize(int* columns, int* rows)
@@ -206,10 +216,12 @@ int hostTerminalStart(char* error, int size)
         std::setlocale(LC_CTYPE, "C.UTF-8");
     originalModesKnown = tcgetattr(STDIN_FILENO, &originalModes) == 0;
     std::fflush(stdout);
+    rememberSignalActions();
     terminalScreen = newterm(nullptr, stdout, stdin);
     if (!terminalScreen) {
         const char* type = std::getenv("TERM");
         std::snprintf(error, size, "the terminal type \"%s\" is not known to ncurses", type ? type : "");
+        restoreSignalActions();
         return 0;
     }
     if (COLS < terminalNeedsColumns || LINES < terminalNeedsRows) {
@@ -218,6 +230,7 @@ int hostTerminalStart(char* error, int size)
         endwin();
         delscreen(terminalScreen);
         terminalScreen = nullptr;
+        restoreSignalActions();
         return 0;
     }
     raw();
@@ -244,7 +257,7 @@ void hostTerminalStop()
     if (!active)
         return;
     active = 0;
-    removeSignalHandlers();
+    restoreSignalActions();
     curs_set(1);
     endwin();
     delscreen(terminalScreen);

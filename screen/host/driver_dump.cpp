@@ -22,7 +22,7 @@ const std::vector<uint8_t> warningBytes = [] {
 }();
 
 const std::vector<FixedBytes> fixedBytes = {
-    {headerNextOffset, "device header: next-driver link (EBh 10h)", {0xEB, 0x10, 0xFF, 0xFF}},
+    {headerNextOffset, "device header: next-driver link (EBh 10h FFh FFh)", {0xEB, 0x10, 0xFF, 0xFF}},
     {headerAttributes, "device header: attributes 8000h", {0x00, 0x80}},
     {headerStrategy, "device header: strategy routine 0297h", {0x97, 0x02}},
     {headerInterrupt, "device header: interrupt routine 02A6h", {0xA6, 0x02}},

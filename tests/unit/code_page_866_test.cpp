@@ -34,8 +34,9 @@ std::string shown(uint8_t byte)
 TEST(CodePage866, PrintableBytesShowAsTheCodePageHasThem)
 {
     for (int byte = 0x20; byte <= 0xFF; byte++) {
-        if (byte != 0x7F)
-            EXPECT_EQ(shown((uint8_t)byte), libraryDecoding((uint8_t)byte)) << std::hex << byte;
+        if (byte == 0x7F)
+            continue;   // a control byte on screen, below
+        EXPECT_EQ(shown((uint8_t)byte), libraryDecoding((uint8_t)byte)) << std::hex << byte;
     }
 }
 

@@ -66,12 +66,21 @@ programJump:
 
 ; ================================================================================================
 ; AccessFilter: the interrupt 13h handler.
-; In:  a BIOS disk request (AH function, AL count, CH/CL/DH/DL address, ES:BX buffer, or DS:SI a
-;      packet), the caller's interrupt frame on the stack, interrupts disabled.
+; In:  a BIOS disk request (AH function, AL count, CH/CL/DH/DL address, ES:BX buffer; for the
+;      extended functions DS:SI a disk address packet), the caller's interrupt frame on the stack,
+;      interrupts disabled.
 ; Out: passOn - the previous handler runs with the caller's registers, flags and frame;
 ;      refuse - AH = 03h, CF = 1; fakeSuccess - CF = 0. Both return every other register as
-;      passed and the caller's own interrupt flag (from its frame), trace flag clear.
+;      passed and the caller's own flags from its frame (its interrupt flag among them) apart
+;      from the carry.
 ; Stack: 20 bytes of saves (plus, during the warning screen, what it and the BIOS use).
+;
+; Classic functions 00h-0Fh: by classTable and the interval of the first sector.
+; Extended functions: the filter has no room to turn a packet's sector number into a cylinder,
+; head and sector, so it does not pass on what it cannot check: 43h (extended write) brings the
+; warning and is refused, whatever the table; 42h (extended read) is refused when the table holds
+; a Hidden interval and passed on otherwise. 44h (verify) and 47h (seek) move no data and pass,
+; like 04h and 0Ch; so does every other function above 0Fh.
 ;
 ; Anti-tracing check: a tracer single-stepping the handler gets a trap interrupt after every
 ; instruction, and the processor pushes that interrupt's frame on our stack, just below SP. The
@@ -80,7 +89,7 @@ programJump:
 ; since flags bit 1 always reads 1). Interrupts are disabled here, so no hardware interrupt can
 ; write there instead. A normal request pays six instructions and sees nothing; a traced one
 ; never reaches the far jump to the previous handler: it gets the warning screen with traceText
-; and is refused, and it returns with the trace flag clear, which ends the tracing.
+; in front of the warning text and is refused.
 ; ================================================================================================
 accessFilter:
         assertAt 015h
@@ -97,7 +106,25 @@ accessFilter:
         jne traced
 
         cmp ah, 0Fh
-        ja passOn                       ; functions above 0Fh: not filtered, interrupts still off
+        jbe classicRequest
+        cmp ah, 43h
+        je extendedWrite
+        cmp ah, 42h
+        jne passOn                      ; other functions above 0Fh: interrupts still off
+        jmp near extendedRead
+
+; A traced request: the warning screen with traceText (and the warning text behind it).
+traced:
+        mov di, traceText
+        jmp short warnScreen
+
+ignoreMode:
+fakeSuccess:
+        and byte [bp + frameFlagsLow], 0FEh     ; CF clear, AH keeps the function number
+        jmp near returnToCaller
+
+        padTo 069h - 38
+classicRequest:
         sti
         mov bx, cs                      ; not through the stack: 20 bytes is all it takes
         mov ds, bx                      ; DS = image (program offsets)
@@ -118,15 +145,6 @@ accessFilter:
         xor dl, cl                      ; cylinder bits 9-8 in bits 7-6
         shr ch, 2                       ; cylinder bits 7-2
         or dl, ch
-        jmp short scanTable
-
-; A traced request: the warning screen with traceText, then refused.
-traced:
-        mov di, traceText
-        mov si, traceLength
-        jmp short warnScreen
-
-        padTo 069h
 
 ; Scan: the entry just before the first key (from the second on) that is greater than the request
 ; key governs; the last one when none is; the first one when the key lies below the first key.
@@ -151,20 +169,17 @@ entryCount equ $ - 2
         mov bl, [di + tableArea - 1]    ; its mode byte
         cmp bl, 4
         ja refuse                       ; not a mode: refused as if Hidden
+        cmp al, 1
+        jne .dispatch
+        cmp bl, 3
+        jne passOn                      ; reads pass everywhere but in Hidden intervals
+.dispatch:
         mov bh, 0
         add bx, bx
         jmp [bx + modeDispatch]
 
-        padTo 09Dh
-
-; ---- the actions (modeDispatch), AL = class, BP = frame ----------------------------------------
-readMode:
-        assertAt 09Dh
-        nop
-        nop
-        cmp al, 1
-        jne refuse
-
+        padTo 0A3h
+; ---- the actions (modeDispatch), BP = frame -----------------------------------------------------
 writeMode:
 passOn:
         assertAt 0A3h
@@ -176,37 +191,12 @@ passOn:
 savedVector equ $ - 4
         assertAt 0A7h + 4
 
-hiddenMode:
-refuse:
-        assertAt 0ABh
-        mov byte [bp + frameAH], 03h    ; write protected
-        or byte [bp + frameFlagsLow], 1 ; CF
-returnToCaller:
-        and byte [bp + frameFlagsHigh], 0FEh    ; TF clear, as on entry; IF stays the caller's
-        popa
-        pop ds
-        popf
-        iret
-
-        padTo 0BCh
-ignoreMode:
-        assertAt 0BCh
-        cmp al, 1
-        je passOn
-fakeSuccess:
-        and byte [bp + frameFlagsLow], 0FEh     ; CF clear, AH keeps the function number
-        jmp short returnToCaller
-
-        padTo 0C9h
 systemMode:
-        assertAt 0C9h
-        cmp al, 1
-        je passOn
+extendedWrite:
         mov di, warningText
-        mov si, warningLength
 
 ; Warning screen, then refuse.
-; In: CS:DI text, SI its length. Changes AX BX CX DX BP; keeps ES. Interrupts enabled.
+; In: CS:DI text, which runs to the end of warningText. Changes AX BX CX DX BP; keeps ES.
 warnScreen:
         sti
         push es
@@ -223,7 +213,8 @@ warnScreen:
         mov cx, 240                     ; three rows
         int 10h
         mov ax, 1301h                   ; characters only, cursor moved
-        mov cx, si
+        mov cx, warningText + warningLength
+        sub cx, di
         mov dx, 0109h                   ; row 1, column 9
         push cs
         pop es
@@ -239,7 +230,29 @@ warnScreen:
         int 10h
         pop es
         mov bp, sp
-        jmp short refuse
+
+readMode:
+hiddenMode:
+refuse:
+        mov byte [bp + frameAH], 03h    ; write protected
+        or byte [bp + frameFlagsLow], 1 ; CF
+returnToCaller:
+        popa
+        pop ds
+        popf
+        iret                            ; the caller's flags, with the carry as set
+
+; Extended read: refused when any interval of the table is Hidden.
+extendedRead:
+        sti
+        mov cx, [cs:entryCount]
+        jcxz passOn
+        imul si, cx, 4                  ; the mode bytes follow the n keys
+.mode:  cmp byte [cs:si + tableArea], 3
+        je refuse
+        inc si
+        loop .mode
+        jmp short passOn
 
         padTo 114h
 filterEnd:
@@ -249,7 +262,7 @@ filterEnd:
 ; ================================================================================================
 traceText:
         assertAt 114h
-        db "Tracing is forbidden!"
+        db "No tracing allowed ! "
         assertAt 114h + traceLength
 warningText:
         assertAt 129h

@@ -30,7 +30,7 @@ TEST_F(FilterTest, ATracedRequestNeverReachesThePreviousHandler)
         }
         EXPECT_EQ(out.ah(), 0x03);
         EXPECT_TRUE(out.carry());
-        EXPECT_EQ(fresh.rowText(1, 9, 21), "Tracing is forbidden!");
+        EXPECT_EQ(fresh.rowText(1, 9, 57), "No tracing allowed ! protected fields writing ! Press ESC");
         EXPECT_EQ(fresh.cellAttr(1, 9), 0xCF);
         EXPECT_EQ(out.bx, in.bx);
         EXPECT_EQ(out.di, in.di);   // the slot the check uses is put back

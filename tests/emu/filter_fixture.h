@@ -64,6 +64,17 @@ inline const char* outcomeName(Outcome o)
     return names[o];
 }
 
+// Extended functions: 43h write is refused with the warning whatever the table; 42h read is
+// refused when the table holds a Hidden interval anywhere; everything else passes.
+inline Outcome expectedExtended(uint8_t function, bool tableHasHidden)
+{
+    if (function == 0x43)
+        return warned;
+    if (function == 0x42)
+        return tableHasHidden ? refused : passed;
+    return passed;
+}
+
 // What a mode does to a request of a class (read = 1; write and format alike).
 inline Outcome expectedOutcome(uint8_t mode, uint8_t requestClass)
 {

@@ -18,7 +18,8 @@ TEST_F(FilterTest, EveryFunctionAgainstEveryMode)
             Regs in = chsRequest((uint8_t)f, 2, {0x80, (uint16_t)(100 * i + 50), 7, 9});
             std::string why;
             Outcome o = outcomeOf(in, &why);
-            Outcome expected = expectedOutcome(modes[i], classOf((uint8_t)f));
+            Outcome expected = f == 0x42 || f == 0x43 ? expectedExtended((uint8_t)f, true)
+                                                      : expectedOutcome(modes[i], classOf((uint8_t)f));
             std::string where = "function " + hex(f, 2) + " mode " + std::to_string(modes[i]);
             ASSERT_EQ(outcomeName(o), outcomeName(expected)) << where;
             ASSERT_EQ(why, "") << where;
@@ -34,9 +35,10 @@ TEST_F(FilterTest, EveryFunctionAgainstEveryMode)
                 reached++;
             }
         }
-    // 240 functions above 0Fh and 9 classic ones of class 0 pass in all five modes, the 3 reads
-    // in four modes (all but Hidden), the 3 writes and the format only in Write.
-    EXPECT_EQ(reached, (240 + 9) * 5 + 3 * 4 + 4 * 1);
+    // 238 functions above 0Fh and 9 classic ones of class 0 pass in all five modes, the 3 reads
+    // in four modes (all but Hidden), the 3 writes and the format only in Write; 42h and 43h never
+    // (this table holds a Hidden interval).
+    EXPECT_EQ(reached, (238 + 9) * 5 + 3 * 4 + 4 * 1);
 }
 
 }  // namespace

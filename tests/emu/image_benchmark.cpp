@@ -41,6 +41,7 @@ Regs chs(uint8_t function, uint16_t cylinder)
 uint64_t count(const std::vector<uint8_t>& image, const Regs& in)
 {
     EmuPc pc;
+    pc.keys.assign({0x011B});   // for a warning screen
     pc.installFilter(segment, image);
     pc.countFrom = EmuPc::linear(segment, 0x100);
     pc.countTo = EmuPc::linear(segment, 0x100 + 0x30E);
@@ -73,6 +74,14 @@ int main(int argc, char** argv)
         std::snprintf(text, sizeof text, "write 03h, %2d entries, last entry, refused", n);
         row(text, count(refusing, chs(0x03, last)));
     }
+
+    for (int n : {1, 26, 50}) {
+        char text[96];
+        std::snprintf(text, sizeof text, "extended read 42h, %2d entries, none Hidden, passed on", n);
+        row(text, count(withTable(n, 1), chs(0x42, 0)));
+    }
+    row("extended read 42h, 50 entries, all Hidden, refused", count(withTable(50, 3), chs(0x42, 0)));
+    row("extended write 43h, refused after the warning screen", count(withTable(50, 0), chs(0x43, 0)));
 
     std::printf("\nResident bytes\n");
     std::printf("  %-8s %-22s %-30s\n", "entries", "device mode (break)", "program mode: bytes kept from the PSP on (whole paragraphs)");

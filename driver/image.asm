@@ -87,7 +87,7 @@ programJump:
 ; filter briefly raises SP over a word it has just set to 0 and then checks the word: only a
 ; trap between the two instructions can have changed it (to a flags image, which is never 0,
 ; since flags bit 1 always reads 1). Interrupts are disabled here, so no hardware interrupt can
-; write there instead. A normal request pays six instructions and sees nothing; a traced one
+; write there instead. A normal request pays seven instructions and sees nothing; a traced one
 ; never reaches the far jump to the previous handler: it gets the warning screen with traceText
 ; in front of the warning text and is refused.
 ; ================================================================================================

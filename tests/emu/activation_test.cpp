@@ -176,6 +176,8 @@ TEST_F(DeviceModeTest, InitHooksTheVectorAndKeepsTheResidentPart)
     EXPECT_EQ(pc.vectorOffset(0x13), 0x0115);
     EXPECT_EQ(hex(farPointer(pc, EmuPc::linear(loadSegment, 0xA7)), 8), hex(biosVector, 8));
     EXPECT_TRUE(pc.dosCalls.empty());
+    EXPECT_EQ(pc.vectorWritesWithInterruptsOn, std::vector<bool>({false, false}));   // offset, segment
+    EXPECT_TRUE(out.flags & flagIF);
 
     // the filter works from there with program offsets
     Regs refused = pc.interrupt(0x13, chsRequest(0x03, 1, {0x80, 0, 0, 1}));

@@ -124,6 +124,9 @@ public:
     int residentParagraphsCall = 0;
     uint16_t residentDx = 0, residentCs = 0;
 
+    // writes to the interrupt 13h vector (linear 4Ch-4Fh): whether interrupts were enabled
+    std::vector<bool> vectorWritesWithInterruptsOn;
+
     // tracer (int 1): addresses trapped
     std::vector<uint32_t> traced;
     bool tracerFollows = false;                   // sets TF again in every frame it returns to
@@ -140,6 +143,7 @@ private:
     static void onInterrupt(uc_struct* uc, uint32_t n, void* self);
     static void onStub(uc_struct* uc, uint64_t address, uint32_t size, void* self);
     static void onCode(uc_struct* uc, uint64_t address, uint32_t size, void* self);
+    static void onVectorWrite(uc_struct* uc, int type, uint64_t address, int size, int64_t value, void* self);
     uint32_t stopAt_ = 0;
 };
 

@@ -47,6 +47,7 @@ EmuPc::EmuPc()
     check(uc_hook_add(uc_, &h, UC_HOOK_INTR, (void*)onInterrupt, this, 1, 0), "hook intr");
     check(uc_hook_add(uc_, &h, UC_HOOK_CODE, (void*)onStub, this, stubStart, stubStart + 255), "hook stubs");
     check(uc_hook_add(uc_, &h, UC_HOOK_CODE, (void*)onCode, this, 0, memorySize - 1), "hook code");
+    check(uc_hook_add(uc_, &h, UC_HOOK_MEM_WRITE, (void*)onVectorWrite, this, 0x4C, 0x4F), "hook vector");
 }
 
 EmuPc::~EmuPc() { uc_close(uc_); }
@@ -168,6 +169,13 @@ void EmuPc::onCode(uc_struct* uc, uint64_t address, uint32_t, void* self)
         if (sp < pc->lowestSp)
             pc->lowestSp = sp;
     }
+}
+
+void EmuPc::onVectorWrite(uc_struct* uc, int, uint64_t, int, int64_t, void* self)
+{
+    uint32_t flags;
+    uc_reg_read(uc, UC_X86_REG_EFLAGS, &flags);
+    ((EmuPc*)self)->vectorWritesWithInterruptsOn.push_back(flags & flagIF);
 }
 
 void EmuPc::setReturnCarry(bool carry)

@@ -41,7 +41,7 @@ std::string differences(const std::vector<uint8_t>& dos, const std::vector<uint8
 TEST(WindowsInDosbox, TextMemoryMatchesTheLinuxGrid)
 {
     DosboxRun dos;
-    dos.addFile(builtProgram("WINDEMO.COM"), "WINDEMO.COM");
+    dos.addFile(builtFile("tests/programs/WINDEMO.COM"), "WINDEMO.COM");
     dos.addCommand("WINDEMO.COM");
     ASSERT_TRUE(dos.run()) << dos.log();
     std::vector<uint8_t> dosScreen = dos.readFile("SCREEN.BIN");
@@ -51,7 +51,7 @@ TEST(WindowsInDosbox, TextMemoryMatchesTheLinuxGrid)
 
     std::filesystem::path screenFile = dos.folder() / "host_screen.bin";
     std::filesystem::path cursorFile = dos.folder() / "host_cursor.bin";
-    std::string command = builtProgram("window_demo").string() + " --dump '" + screenFile.string() + "' '" +
+    std::string command = builtFile("tests/programs/window_demo").string() + " --dump '" + screenFile.string() + "' '" +
                           cursorFile.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::vector<uint8_t> hostScreen = readBytes(screenFile);
@@ -97,14 +97,14 @@ void expectKeyRun(const std::vector<uint16_t>& results, const char* platform)
 TEST(KeysInDosbox, PushGoesToTheTailAFullBufferRefusesAndAZeroKeyStopsTheFlush)
 {
     DosboxRun dos;
-    dos.addFile(builtProgram("WINDEMO.COM"), "WINDEMO.COM");
+    dos.addFile(builtFile("tests/programs/WINDEMO.COM"), "WINDEMO.COM");
     dos.addCommand("WINDEMO.COM KEYS");
     ASSERT_TRUE(dos.run()) << dos.log();
     expectKeyRun(words(dos.readFile("KEYS.BIN")), "DOS");
 
     // The Linux keyboard's buffer behaves the same; no terminal input reaches it.
     std::filesystem::path keysFile = dos.folder() / "host_keys.bin";
-    std::string command = builtProgram("window_demo").string() + " --keys-run '" + keysFile.string() + "' < /dev/null";
+    std::string command = builtFile("tests/programs/window_demo").string() + " --keys-run '" + keysFile.string() + "' < /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     expectKeyRun(words(readBytes(keysFile)), "Linux");
 }

@@ -13,7 +13,9 @@ add_executable(window_demo ${PROJECT_SOURCE_DIR}/tests/screen_demo/window_demo_h
 target_include_directories(window_demo PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_options(window_demo PRIVATE ${HOST_WARNINGS})
 target_link_libraries(window_demo PRIVATE host_platform)
-set_target_properties(window_demo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+# Test programs stay out of build/bin, which holds only what we ship.
+set_target_properties(window_demo window_demo_com PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests/programs)
 
 add_dependencies(dosbox_tests window_demo_com window_demo)
 if(TARGET tmux_tests)

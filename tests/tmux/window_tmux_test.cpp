@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string demo = (fs::path(BUILD_DIR) / "bin" / "window_demo").string();
+const std::string demo = (fs::path(BUILD_DIR) / "tests" / "programs" / "window_demo").string();
 
 // Code page 866 to UTF-8 by the C library; the two control bytes the run writes as glyphs (tab and
 // carriage return) by the PC's character set.

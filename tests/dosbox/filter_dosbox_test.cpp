@@ -81,7 +81,7 @@ std::string field(const std::string& line, const std::string& name)
     return line.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }
 
-TEST(FilterInDosbox, ReadWriteIgnoreHiddenAndSystemIntervalsOnARealInterruptChain)
+TEST(FilterInDosbox, ReadWriteIgnoreHiddenAndSystemIntervalsAndExtendedRequestsOnARealInterruptChain)
 {
     DosboxRun dos;
     std::filesystem::path disk = dos.folder().parent_path() / "disk.img";
@@ -112,12 +112,15 @@ TEST(FilterInDosbox, ReadWriteIgnoreHiddenAndSystemIntervalsOnARealInterruptChai
         "K 011B\r\n"                  // ESC for the warning
         "W 0301 0001 0080 5A\r\n"     // System: warning, refused
         "V\r\n"
-        "R 0201 0001 0080\r\n"));
+        "R 0201 0001 0080\r\n"
+        "K 011B\r\n"
+        "E 4300 0080 0000 003F 0001 5A\r\n"   // extended write of the boot sector: warning, refused
+        "E 4200 0080 0000 003F 0001\r\n"));   // extended read with a Hidden interval: refused
     dos.addCommand("ZONLOK.COM");
     dos.addCommand("INT13.COM");
     ASSERT_TRUE(dos.run()) << dos.log();
     std::vector<std::string> r = lines(dos.readText("RESULTS.TXT"));
-    ASSERT_EQ(r.size(), 11u) << dos.readText("RESULTS.TXT");
+    ASSERT_EQ(r.size(), 14u) << dos.readText("RESULTS.TXT");
 
     auto sector = [&](uint32_t lba) { return hexBytes(original.data() + lba * 512, 512); };
     EXPECT_EQ(field(r[0], "AX"), "0301");
@@ -139,6 +142,9 @@ TEST(FilterInDosbox, ReadWriteIgnoreHiddenAndSystemIntervalsOnARealInterruptChai
     EXPECT_EQ(field(r[8], "AX"), "0301");
     EXPECT_EQ(field(r[8], "CF"), "1");
     EXPECT_EQ(field(r[10], "DATA"), sector(lbaOf(0, 0, 1)));
+    EXPECT_EQ(r[12], "E AX=0300 CF=1 COUNT=0001");
+    EXPECT_EQ(r[13].substr(0, 25), "E AX=0300 CF=1 COUNT=0001");
+    EXPECT_EQ(field(r[13], "DATA"), std::string(1024, 'E'));
 
     // the warning: three rows in CFh, the text at row 1, column 9
     std::string cells = field(r[9], "CELLS");

@@ -179,7 +179,8 @@ entryCount equ $ - 2
         jmp [bx + modeDispatch]
 
         padTo 0A3h
-; ---- the actions (modeDispatch), BP = frame -----------------------------------------------------
+; ---- the actions (modeDispatch): reached by writes and formats, and by reads of Hidden intervals;
+; BP = frame ------------------------------------------------------------------------------------
 writeMode:
 passOn:
         assertAt 0A3h

@@ -18,39 +18,12 @@
 #include "tests/fake/fake_memory.h"
 #include "tests/fake/fake_resident.h"
 #include "tests/fixtures/disk_builder.h"
+#include "tests/fixtures/table_rows.h"
 
 namespace {
-enum Kind : uint8_t { data = 0, mbr = 1, boot = 3, extnd = 4 };
-enum Mode : uint16_t { W = 0, R = 1, S = 2, H = 3, I = 4 };
+using namespace table_rows;
 
-struct Row {
-    uint16_t drive, cylinder, head, sector;
-    Kind kind;
-    char letter;
-    Mode mode;
-    bool operator==(const Row& o) const
-    {
-        return drive == o.drive && cylinder == o.cylinder && head == o.head && sector == o.sector &&
-               kind == o.kind && letter == o.letter && mode == o.mode;
-    }
-};
-std::ostream& operator<<(std::ostream& out, const Row& r)
-{
-    return out << "{" << std::hex << r.drive << std::dec << " " << r.cylinder << "/" << r.head << "/" << r.sector
-               << " kind " << (int)r.kind << " " << r.letter << " mode " << r.mode << "}";
-}
-
-std::vector<Row> workingRows()
-{
-    std::vector<Row> rows;
-    for (int i = 0; i < workingTable.count; i++) {
-        const TableRow& r = workingTable.rows[i];
-        rows.push_back({r.drive.stored, r.cylinder.stored, r.head.stored, r.sector.stored,
-                        (Kind)(r.kindLetter.stored & 7), (char)('A' + (r.kindLetter.stored >> 3)),
-                        (Mode)r.mode.stored});
-    }
-    return rows;
-}
+std::vector<Row> workingRows() { return rowsOf(workingTable); }
 
 const std::string usageText =
     "\n"

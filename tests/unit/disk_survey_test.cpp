@@ -12,28 +12,10 @@
 #include "tests/fake/fake_dos.h"
 #include "tests/fake/fake_memory.h"
 #include "tests/fixtures/disk_builder.h"
+#include "tests/fixtures/table_rows.h"
 
 namespace {
-enum Kind { data = 0, mbr = 1, boot = 3, extnd = 4 };
-enum Mode { W = 0, S = 2 };
-
-struct Row {
-    int drive, cylinder, head, sector;
-    Kind kind;
-    char letter;
-    Mode mode;
-    bool operator==(const Row& o) const
-    {
-        return drive == o.drive && cylinder == o.cylinder && head == o.head && sector == o.sector &&
-               kind == o.kind && letter == o.letter && mode == o.mode;
-    }
-};
-std::ostream& operator<<(std::ostream& out, const Row& r)
-{
-    static const char* const kinds[] = {"data", "MBR", "PART", "BOOT", "EXTND", "5", "6", "7"};
-    return out << "{drive " << std::hex << r.drive << std::dec << ", " << r.cylinder << "/" << r.head << "/"
-               << r.sector << ", " << kinds[r.kind & 7] << " " << r.letter << ", mode " << (int)r.mode << "}";
-}
+using namespace table_rows;
 
 // The four floppy rows every survey starts with.
 const std::vector<Row> floppyRows = {
@@ -49,17 +31,7 @@ std::vector<Row> with(std::vector<Row> rows, const std::vector<Row>& more)
     return rows;
 }
 
-std::vector<Row> surveyedRows()
-{
-    std::vector<Row> rows;
-    for (int i = 0; i < initialTable.count; i++) {
-        const TableRow& r = initialTable.rows[i];
-        rows.push_back({r.drive.stored, r.cylinder.stored, r.head.stored, r.sector.stored,
-                        (Kind)(r.kindLetter.stored & 7), (char)('A' + (r.kindLetter.stored >> 3)),
-                        (Mode)r.mode.stored});
-    }
-    return rows;
-}
+std::vector<Row> surveyedRows() { return rowsOf(initialTable); }
 
 FakeDisk::Address at(uint8_t drive, uint16_t cylinder, uint8_t head, uint8_t sector)
 {

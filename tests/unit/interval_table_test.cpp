@@ -6,65 +6,10 @@
 
 #include "editor/table_view.h"
 #include "table/interval_table.h"
+#include "tests/fixtures/table_rows.h"
 
 namespace {
-enum Kind : uint8_t { data = 0, mbr = 1, part = 2, boot = 3, extnd = 4 };
-enum Mode : uint16_t { W = 0, R = 1, S = 2, H = 3, I = 4 };
-
-// A row as the tests write it: position, kind and letter, mode.
-struct Row {
-    uint16_t drive, cylinder, head, sector;
-    Kind kind;
-    char letter;
-    Mode mode;
-    bool operator==(const Row& o) const
-    {
-        return drive == o.drive && cylinder == o.cylinder && head == o.head && sector == o.sector &&
-               kind == o.kind && letter == o.letter && mode == o.mode;
-    }
-};
-std::ostream& operator<<(std::ostream& out, const Row& r)
-{
-    return out << "{" << std::hex << r.drive << std::dec << " " << r.cylinder << "/" << r.head << "/" << r.sector
-               << " kind " << (int)r.kind << " " << r.letter << " mode " << r.mode << "}";
-}
-
-void put(TableRow& row, const Row& r)
-{
-    row.drive.stored = r.drive;
-    row.cylinder.stored = r.cylinder;
-    row.head.stored = r.head;
-    row.sector.stored = r.sector;
-    row.kindLetter.stored = (uint8_t)(r.kind | (r.letter - 'A') << 3);
-    row.mode.stored = r.mode;
-}
-
-Row get(const TableRow& row)
-{
-    return {row.drive.stored,
-            row.cylinder.stored,
-            row.head.stored,
-            row.sector.stored,
-            (Kind)(row.kindLetter.stored & 7),
-            (char)('A' + (row.kindLetter.stored >> 3)),
-            (Mode)row.mode.stored};
-}
-
-void fill(IntervalTable& table, const std::vector<Row>& rows)
-{
-    for (size_t i = 0; i < rows.size(); i++)
-        put(table.rows[i], rows[i]);
-    table.count = (int16_t)rows.size();
-}
-
-std::vector<Row> rowsOf(const IntervalTable& table, int from, int to)
-{
-    std::vector<Row> rows;
-    for (int i = from; i < to; i++)
-        rows.push_back(get(table.rows[i]));
-    return rows;
-}
-std::vector<Row> rowsOf(const IntervalTable& table) { return rowsOf(table, 0, table.count); }
+using namespace table_rows;
 
 // Spare rows that no operation on rows below the count may touch.
 const Row marker = {0x77, 777, 7, 7, part, 'Q', H};

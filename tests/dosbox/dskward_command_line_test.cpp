@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/dosbox/dosbox_harness.h"
+#include "tests/dosbox/int13_results.h"
 #include "tests/fixtures/disk_builder.h"
 
 namespace {
@@ -74,47 +75,6 @@ fs::path writeImage(const DosboxRun& dos, const Bytes& image)
     std::ofstream out(path, std::ios::binary);
     out.write((const char*)image.data(), (std::streamsize)image.size());
     return path;
-}
-
-Bytes readBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        out.push_back(line);
-    }
-    return out;
-}
-
-// "W AX=0301 CF=1" -> the value after " NAME="
-std::string field(const std::string& line, const std::string& name)
-{
-    size_t at = line.find(" " + name + "=");
-    if (at == std::string::npos)
-        return "(no " + name + " in " + line.substr(0, 40) + ")";
-    at += name.size() + 2;
-    size_t end = line.find(' ', at);
-    return line.substr(at, end == std::string::npos ? std::string::npos : end - at);
-}
-
-std::string hexBytes(const uint8_t* bytes, size_t n)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string s;
-    for (size_t i = 0; i < n; i++) {
-        s += digits[bytes[i] >> 4];
-        s += digits[bytes[i] & 15];
-    }
-    return s;
 }
 
 // A probe request line for one sector: "R 0201 CX DX" or "W 0301 CX DX 5A".
@@ -184,27 +144,27 @@ TEST(DskwardInDosbox, WorkedExampleInstallsAnswersFromItsTableAndKeepsOnlyTheRes
     ASSERT_TRUE(dos.run()) << dos.log();
     EXPECT_EQ(dos.readText("INSTALL.TXT"), installed);
 
-    std::vector<std::string> r = lines(dos.readText("RESULTS.TXT"));
+    std::vector<std::string> r = resultLines(dos.readText("RESULTS.TXT"));
     ASSERT_EQ(r.size(), 13u) << dos.readText("RESULTS.TXT");
     auto sector = [&](uint16_t c, uint8_t h, uint8_t s) { return hexBytes(original.data() + lbaOf(c, h, s) * 512, 512); };
-    EXPECT_EQ(field(r[0], "CF"), "0");
-    EXPECT_EQ(field(r[0], "DATA"), sector(0, 0, 1));
-    EXPECT_EQ(field(r[1], "CF"), "0");
-    EXPECT_EQ(field(r[1], "DATA"), sector(0, 1, 2));
+    EXPECT_EQ(resultField(r[0], "CF"), "0");
+    EXPECT_EQ(resultField(r[0], "DATA"), sector(0, 0, 1));
+    EXPECT_EQ(resultField(r[1], "CF"), "0");
+    EXPECT_EQ(resultField(r[1], "DATA"), sector(0, 1, 2));
     for (int i : {3, 5, 7}) {
         EXPECT_EQ(r[i - 1], "K AL=00") << i;
-        EXPECT_EQ(field(r[i], "AX"), "0301") << r[i];
-        EXPECT_EQ(field(r[i], "CF"), "1") << r[i];
+        EXPECT_EQ(resultField(r[i], "AX"), "0301") << r[i];
+        EXPECT_EQ(resultField(r[i], "CF"), "1") << r[i];
     }
     for (int i : {8, 9, 10})
-        EXPECT_EQ(field(r[i], "CF"), "1") << r[i];
-    EXPECT_EQ(field(r[8], "DATA"), std::string(1024, 'E')) << "a hidden sector is not read";
+        EXPECT_EQ(resultField(r[i], "CF"), "1") << r[i];
+    EXPECT_EQ(resultField(r[8], "DATA"), std::string(1024, 'E')) << "a hidden sector is not read";
     // No floppy is attached: only the filter can answer these writes with success.
     for (int i : {11, 12}) {
-        EXPECT_EQ(field(r[i], "AX"), "0301") << r[i];
-        EXPECT_EQ(field(r[i], "CF"), "0") << r[i];
+        EXPECT_EQ(resultField(r[i], "AX"), "0301") << r[i];
+        EXPECT_EQ(resultField(r[i], "CF"), "0") << r[i];
     }
-    EXPECT_TRUE(readBytes(image) == original) << "a write reached the disk";
+    EXPECT_TRUE(readHostFile(image) == original) << "a write reached the disk";
 
     // Six entries: keepEnd = 0268h + 30; DOS keeps keepEnd + 1 bytes from the prefix on, in whole
     // paragraphs, and one paragraph more for the block's header. All else is free again.
@@ -239,25 +199,25 @@ TEST(DskwardInDosbox, WritesLandOnlyInTheWriteIntervalsTheArgumentsLeave)
     ASSERT_TRUE(dos.run()) << dos.log();
     EXPECT_EQ(dos.readText("INSTALL.TXT"), installed);
 
-    std::vector<std::string> r = lines(dos.readText("RESULTS.TXT"));
+    std::vector<std::string> r = resultLines(dos.readText("RESULTS.TXT"));
     ASSERT_EQ(r.size(), 10u) << dos.readText("RESULTS.TXT");
     for (int i : {0, 1, 2, 4, 6}) {
-        EXPECT_EQ(field(r[i], "AX"), "0301") << r[i];
-        EXPECT_EQ(field(r[i], "CF"), "1") << r[i];
+        EXPECT_EQ(resultField(r[i], "AX"), "0301") << r[i];
+        EXPECT_EQ(resultField(r[i], "CF"), "1") << r[i];
     }
     for (int i : {7, 8}) {
-        EXPECT_EQ(field(r[i], "CF"), "0") << r[i];
-        EXPECT_EQ(field(r[i], "AX").substr(0, 2), "00") << r[i];
+        EXPECT_EQ(resultField(r[i], "CF"), "0") << r[i];
+        EXPECT_EQ(resultField(r[i], "AX").substr(0, 2), "00") << r[i];
     }
     std::string written;
     for (int i = 0; i < 512; i++)
         written += "5A";
-    EXPECT_EQ(field(r[9], "DATA"), written);
+    EXPECT_EQ(resultField(r[9], "DATA"), written);
 
     Bytes expected = original;
     for (uint32_t lba : {lbaOf(800, 1, 2), lbaOf(1023, 1, 4)})
         std::fill(expected.begin() + lba * 512, expected.begin() + lba * 512 + 512, 0x5A);
-    Bytes after = readBytes(image);
+    Bytes after = readHostFile(image);
     ASSERT_EQ(after.size(), expected.size());
     for (uint32_t lba : {lbaOf(0, 1, 2), lbaOf(500, 1, 2), lbaOf(799, 1, 4), lbaOf(800, 0, 1), lbaOf(800, 1, 1),
                          lbaOf(800, 1, 2), lbaOf(1023, 1, 4)})

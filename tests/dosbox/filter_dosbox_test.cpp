@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "tests/dosbox/dosbox_harness.h"
+#include "tests/dosbox/int13_results.h"
 
 namespace {
 
@@ -20,16 +21,10 @@ uint32_t keyOf(uint8_t drive, uint16_t cylinder, uint8_t head, uint8_t sector)
 
 uint32_t lbaOf(uint16_t cylinder, uint8_t head, uint8_t sector) { return (cylinder * heads + head) * sectors + sector - 1; }
 
-std::vector<uint8_t> readBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 // The assembled image with a table: keys, mode bytes, entryCount and both size fields.
 std::vector<uint8_t> driverFile(const std::vector<std::pair<uint32_t, uint8_t>>& table)
 {
-    std::vector<uint8_t> image = readBytes(builtFile("driver/image.bin"));
+    std::vector<uint8_t> image = readHostFile(builtFile("driver/image.bin"));
     size_t n = table.size();
     for (size_t i = 0; i < n; i++) {
         for (int b = 0; b < 4; b++)
@@ -44,41 +39,6 @@ std::vector<uint8_t> driverFile(const std::vector<std::pair<uint32_t, uint8_t>>&
     setWord(0x28F, (uint16_t)(0x268 + 5 * n));
     setWord(0x2D4, (uint16_t)(0x168 + 5 * n));
     return image;
-}
-
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        out.push_back(line);
-    }
-    return out;
-}
-
-std::string hexBytes(const uint8_t* bytes, size_t n)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string s;
-    for (size_t i = 0; i < n; i++) {
-        s += digits[bytes[i] >> 4];
-        s += digits[bytes[i] & 15];
-    }
-    return s;
-}
-
-// "R AX=0001 CF=0 DATA=..." -> the field after "NAME="
-std::string field(const std::string& line, const std::string& name)
-{
-    size_t at = line.find(" " + name + "=");
-    if (at == std::string::npos)
-        return "(no " + name + ")";
-    at += name.size() + 2;
-    size_t end = line.find(' ', at);
-    return line.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }
 
 TEST(FilterInDosbox, ReadWriteIgnoreHiddenAndSystemIntervalsAndExtendedRequestsOnARealInterruptChain)
@@ -119,35 +79,35 @@ TEST(FilterInDosbox, ReadWriteIgnoreHiddenAndSystemIntervalsAndExtendedRequestsO
     dos.addCommand("ZONLOK.COM");
     dos.addCommand("INT13.COM");
     ASSERT_TRUE(dos.run()) << dos.log();
-    std::vector<std::string> r = lines(dos.readText("RESULTS.TXT"));
+    std::vector<std::string> r = resultLines(dos.readText("RESULTS.TXT"));
     ASSERT_EQ(r.size(), 14u) << dos.readText("RESULTS.TXT");
 
     auto sector = [&](uint32_t lba) { return hexBytes(original.data() + lba * 512, 512); };
-    EXPECT_EQ(field(r[0], "AX"), "0301");
-    EXPECT_EQ(field(r[0], "CF"), "1");
-    EXPECT_EQ(field(r[1], "CF"), "0");
-    EXPECT_EQ(field(r[1], "DATA"), sector(lbaOf(0, 1, 1)));
-    EXPECT_EQ(field(r[2], "AX"), "0301");
-    EXPECT_EQ(field(r[2], "CF"), "0");
-    EXPECT_EQ(field(r[3], "DATA"), sector(lbaOf(2, 0, 1)));
-    EXPECT_EQ(field(r[4], "CF"), "0");
-    EXPECT_EQ(field(r[4], "AX").substr(0, 2), "00");
+    EXPECT_EQ(resultField(r[0], "AX"), "0301");
+    EXPECT_EQ(resultField(r[0], "CF"), "1");
+    EXPECT_EQ(resultField(r[1], "CF"), "0");
+    EXPECT_EQ(resultField(r[1], "DATA"), sector(lbaOf(0, 1, 1)));
+    EXPECT_EQ(resultField(r[2], "AX"), "0301");
+    EXPECT_EQ(resultField(r[2], "CF"), "0");
+    EXPECT_EQ(resultField(r[3], "DATA"), sector(lbaOf(2, 0, 1)));
+    EXPECT_EQ(resultField(r[4], "CF"), "0");
+    EXPECT_EQ(resultField(r[4], "AX").substr(0, 2), "00");
     std::string written;
     for (int i = 0; i < 512; i++)
         written += "5A";
-    EXPECT_EQ(field(r[5], "DATA"), written);
-    EXPECT_EQ(field(r[6], "AX"), "0301");
-    EXPECT_EQ(field(r[6], "CF"), "1");
+    EXPECT_EQ(resultField(r[5], "DATA"), written);
+    EXPECT_EQ(resultField(r[6], "AX"), "0301");
+    EXPECT_EQ(resultField(r[6], "CF"), "1");
     EXPECT_EQ(r[7], "K AL=00");
-    EXPECT_EQ(field(r[8], "AX"), "0301");
-    EXPECT_EQ(field(r[8], "CF"), "1");
-    EXPECT_EQ(field(r[10], "DATA"), sector(lbaOf(0, 0, 1)));
+    EXPECT_EQ(resultField(r[8], "AX"), "0301");
+    EXPECT_EQ(resultField(r[8], "CF"), "1");
+    EXPECT_EQ(resultField(r[10], "DATA"), sector(lbaOf(0, 0, 1)));
     EXPECT_EQ(r[12], "E AX=0300 CF=1 COUNT=0001");
     EXPECT_EQ(r[13].substr(0, 25), "E AX=0300 CF=1 COUNT=0001");
-    EXPECT_EQ(field(r[13], "DATA"), std::string(1024, 'E'));
+    EXPECT_EQ(resultField(r[13], "DATA"), std::string(1024, 'E'));
 
     // the warning: three rows in CFh, the text at row 1, column 9
-    std::string cells = field(r[9], "CELLS");
+    std::string cells = resultField(r[9], "CELLS");
     ASSERT_EQ(cells.size(), 1920u);
     const std::string text = "protected fields writing ! Press ESC";
     for (int cell = 0; cell < 240; cell++) {
@@ -159,7 +119,7 @@ TEST(FilterInDosbox, ReadWriteIgnoreHiddenAndSystemIntervalsAndExtendedRequestsO
     }
 
     // on the disk: only the Write interval's sector changed
-    std::vector<uint8_t> after = readBytes(disk);
+    std::vector<uint8_t> after = readHostFile(disk);
     ASSERT_EQ(after.size(), original.size());
     std::vector<uint8_t> expected = original;
     std::fill(expected.begin() + lbaOf(4, 0, 1) * 512, expected.begin() + lbaOf(4, 0, 1) * 512 + 512, 0x5A);

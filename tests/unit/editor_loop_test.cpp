@@ -202,6 +202,51 @@ TEST_F(EditorLoop, TheWaysOutAndTheAnswersOfTheSaveQuestion)
     }
 }
 
+TEST_F(EditorLoop, ResultsOfTheQuitAndSaveHandlers)
+{
+    // The save question: 0 after Y, N or ESC (only Y and N end the editor), else the answer's code.
+    struct Answer {
+        const char* what;
+        std::vector<uint16_t> keys;   // the answer, then the file dialog's key after Y
+        int16_t result;
+        int16_t runningAfter;
+    };
+    const std::vector<Answer> answers = {
+        {"Y", {bigY, esc}, 0, 0},
+        {"y", {smallY, esc}, 0, 0},
+        {"N", {bigN}, 0, 0},
+        {"n", {smallN}, 0, 0},
+        {"ESC", {esc}, 0, 1},
+        {"F2", {f2}, (int16_t)0x3C00, 1},
+        {"a Y with another scan code", {otherLayoutY}, (int16_t)0x2C59, 1},
+        {"Ctrl-C", {ctrlC}, (int16_t)0x2E03, 1},
+    };
+    for (const Answer& a : answers) {
+        SCOPED_TRACE(a.what);
+        fakeKeyboard.reset();
+        editorRunning = 1;
+        fakeKeyboard.script.assign(a.keys.begin(), a.keys.end());
+        EXPECT_EQ(askSaveAndQuit(esc), a.result);
+        EXPECT_EQ(editorRunning, a.runningAfter);
+        EXPECT_EQ(fakeKeyboard.keysRead, a.keys);
+        EXPECT_FALSE(fileWritten());
+    }
+    // Alt-X and Ctrl-C: 0 at once, nothing read; F2: 1, the editor goes on.
+    fakeKeyboard.reset();
+    editorRunning = 1;
+    EXPECT_EQ(quitEditor(altX), 0);
+    EXPECT_EQ(editorRunning, 0);
+    editorRunning = 1;
+    EXPECT_EQ(quitEditor(ctrlC), 0);
+    EXPECT_EQ(editorRunning, 0);
+    EXPECT_TRUE(fakeKeyboard.keysRead.empty());
+    editorRunning = 1;
+    fakeKeyboard.type({esc});
+    EXPECT_EQ(saveTable(f2), 1);
+    EXPECT_EQ(editorRunning, 1);
+    EXPECT_EQ(fakeKeyboard.keysRead, std::vector<uint16_t>{esc});
+}
+
 TEST_F(EditorLoop, EscapeShowsTheSaveQuestion)
 {
     std::string question;

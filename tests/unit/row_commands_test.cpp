@@ -142,6 +142,19 @@ TEST_F(RowCommandsTest, EnterOnAnotherRowOpensTheCylinder)
     EXPECT_TRUE(boxOn(3, columnCylinder));
 }
 
+TEST_F(RowCommandsTest, NewLetterOnAnMbrRowKeepsItsLabel)
+{
+    start({{dataRow('A'), 0, modeWrite, 0, 1, 0}, {mbrRow, 0, modeSystem, 0, 1, 0x80}});
+    place(1, columnLetter);
+    fakeKeyboard.type({0x2E63, enter});   // c, Enter
+    EXPECT_EQ(changeCell(enter), (int16_t)enter);
+    // The letter bits change, the kind stays, and the redrawn cell still reads " MBR ".
+    EXPECT_EQ(workingTable.rows[1].kindLetter.stored, (uint8_t)(dataRow('C') | mbrRow));
+    EXPECT_EQ(slotText(1, columnLetter), " MBR ");
+    EXPECT_TRUE(boxOn(1, columnLetter));
+    EXPECT_EQ(screenText(1, 23, 24), "MBR - Master Boot Record");
+}
+
 TEST_F(RowCommandsTest, TypingSevenOpensTheDigitsDialogWithTheSeven)
 {
     start(numberedRows(4));
@@ -446,7 +459,8 @@ TEST_F(RowCommandsTest, SortKeepsTheCursorSlot)
 
 TEST_F(RowCommandsTest, OptimizeMovesTheCursorToTheFirstRow)
 {
-    // Thirty rows at ascending positions, all but the first Write: three rows are left.
+    // Thirty rows at ascending positions, Write but for row 0 (Read) and row 20 (Hidden):
+    // four rows are left.
     std::vector<RowValues> rows = numberedRows(30);
     for (RowValues& row : rows)
         row.mode = modeWrite;

@@ -112,6 +112,45 @@ protected:
     }
 };
 
+// The bytes of the image that no build changes, as the layout fixes them: header, jumps, texts,
+// tables, the never-executed and the early-exit bytes, the patch fields' template values, and the
+// far return that ends the file.
+TEST_F(BuildDriverImage, TheInitialTemplateHoldsTheFixedLayout)
+{
+    const Bytes& image = pristineImage();
+    auto at = [&](size_t offset, size_t length) { return Bytes(image.begin() + offset, image.begin() + offset + length); };
+    auto text = [](const char* s, size_t length) { return Bytes(s, s + length); };
+    const struct {
+        const char* what;
+        size_t offset;
+        Bytes bytes;
+    } regions[] = {
+        {"next-driver link (also the short jump), attributes, routine offsets",
+         0x000, {0xEB, 0x10, 0xFF, 0xFF, 0x00, 0x80, 0x97, 0x02, 0xA6, 0x02}},
+        {"device name, its last byte a far return", 0x00A, text("Kolvex \xCB", 8)},
+        {"near jump to the program entry", 0x012, {0xE9, 0x52, 0x02}},
+        {"entryCount operand of mov cx", 0x069, {0xB9, 0x00, 0x00}},
+        {"savedVector operand of the far jump", 0x0A6, {0xEA, 0x00, 0x00, 0x00, 0x00}},
+        {"warningText", 0x129, text("protected fields writing ! \aPress ESC", 37)},
+        {"classTable", 0x158, {0, 0, 1, 2, 0, 0x80, 0, 0, 0, 0, 1, 2, 0, 0, 1, 2}},
+        {"tableArea", 0x168, Bytes(250, 0)},
+        {"early exit", 0x262, {0xB8, 0x00, 0x4C, 0xCD, 0x21}},
+        {"keepEnd operand of mov dx", 0x28E, {0xBA, 0x67, 0x03}},
+        {"behind the terminate-and-stay-resident call", 0x294, {0xEB, 0x7A, 0x90}},
+        {"requestPointer", 0x2A2, {0, 0, 0, 0}},
+        {"breakOffset operand", 0x2D1, {0xC7, 0x47, 0x0E, 0x0E, 0x04}},
+        {"the last byte, a far return", 0x30D, {0xCB}},
+    };
+    for (const auto& r : regions)
+        EXPECT_EQ(at(r.offset, r.bytes.size()), r.bytes) << r.what;
+    // The five actions lie inside the filter's code (program offsets 0115h-0213h).
+    for (int mode = 0; mode < 5; mode++) {
+        uint16_t action = (uint16_t)(image[0x14E + 2 * mode] | image[0x14E + 2 * mode + 1] << 8);
+        EXPECT_GE(action, 0x115) << "mode " << mode;
+        EXPECT_LE(action, 0x213) << "mode " << mode;
+    }
+}
+
 TEST_F(BuildDriverImage, OneRowGivesItsKeyBytesModeByteAndSizes)
 {
     fill(table, {{0x80, 300, 5, 17, 1}});

@@ -2,6 +2,7 @@
 // worked-example disk, and the installation they end in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "driver/image_layout.h"
 #include "editor/quit_commands.h"
 #include "editor/table_view.h"
+#include "screen/bios_dos.h"
+#include "screen/host/text_grid.h"
 #include "screen/text_window.h"
 #include "table/command_line.h"
 #include "table/dskward_main.h"
@@ -119,8 +122,23 @@ const std::vector<Row> surveyDefaults = {
 
 TEST_F(CommandLine, WorkedExampleArgumentsLeaveSixRowsAndInstall)
 {
+    // A screen and a cursor that the command line must leave as they are, and no key to read.
+    gridReset(0x1741);
+    biosSetCursor(7, 33);
+    uint8_t screenBefore[4000];
+    gridBytes(screenBefore);
+    fakeKeyboard.reset();
+
     Outcome outcome = run({"A:I", "C:S", "E:H", "G:W"});
     ASSERT_TRUE(outcome.installed);
+    uint8_t screenAfter[4000];
+    gridBytes(screenAfter);
+    EXPECT_TRUE(std::equal(screenAfter, screenAfter + 4000, screenBefore)) << "the screen changed";
+    int column, row;
+    gridCursor(&column, &row);
+    EXPECT_EQ(row, 7);
+    EXPECT_EQ(column, 33);
+    EXPECT_TRUE(fakeKeyboard.keysRead.empty());
     EXPECT_EQ(workingRows(), sixRows);
     EXPECT_EQ(fakeDos.output, installationNotice);
     // keepEnd of six entries is 0268h + 30; DOS keeps one byte more.

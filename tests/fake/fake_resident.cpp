@@ -96,6 +96,8 @@ void dosGetVector(uint8_t number, uint16_t* segment, uint16_t* offset)
 void dosSetVector(uint8_t number, uint16_t segment, uint16_t offset)
 {
     fakeResidentDos.calls.push_back("setVector " + hex2(number) + " " + hex4(segment) + ":" + hex4(offset));
+    if (fakeResidentDos.onSetVector)
+        fakeResidentDos.onSetVector(number);
     fakeResidentDos.vectors[number] = (uint32_t)segment << 16 | offset;
 }
 

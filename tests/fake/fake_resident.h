@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ struct FakeResidentDos {
     // One line per call, in order: "programSegment", "copy SSSS:OOOO LENGTH",
     // "getVector NN", "setVector NN SSSS:OOOO", "release SSSS", "keep LENGTH", "notice".
     std::vector<std::string> calls;
+    // Called by setVector before the vector changes, so a test can see what was stored by then.
+    std::function<void(uint8_t number)> onSetVector;
 
     Segment& segment(uint16_t number);
     uint8_t byteAt(uint16_t segmentNumber, uint16_t offset) { return segment(segmentNumber)[offset]; }

@@ -71,7 +71,14 @@ protected:
 TEST_F(InstallIntoMemory, CopiesTheImageHooksTheVectorReleasesTheEnvironmentAndStaysResident)
 {
     FakeResidentDos::Segment before = fakeResidentDos.segment(program);
+    // The copy must hold the previous handler before the vector points at its filter.
+    uint32_t savedWhenHooked = 0;
+    fakeResidentDos.onSetVector = [&](uint8_t) {
+        savedWhenHooked = (uint32_t)fakeResidentDos.wordAt(program, 0x100 + 0x0A7 + 2) << 16 |
+                          fakeResidentDos.wordAt(program, 0x100 + 0x0A7);
+    };
     EXPECT_EQ(install(6), 0x268 + 30 + 1);
+    EXPECT_EQ(savedWhenHooked, (uint32_t)previousSegment << 16 | previousOffset);
 
     // The copy is the built template with the previous vector in savedVector (offset, segment).
     Bytes expected(imageTemplate, imageTemplate + 782);

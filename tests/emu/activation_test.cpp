@@ -154,15 +154,7 @@ TEST_F(DeviceModeTest, InitHooksTheVectorAndKeepsTheResidentPart)
     in.flags = 0x0202;
     Regs out = callDevice(0x08, in);
     EXPECT_EQ(out.ax, in.ax);
-    EXPECT_EQ(out.bx, in.bx);
-    EXPECT_EQ(out.cx, in.cx);
-    EXPECT_EQ(out.dx, in.dx);
-    EXPECT_EQ(out.si, in.si);
-    EXPECT_EQ(out.di, in.di);
-    EXPECT_EQ(out.bp, in.bp);
-    EXPECT_EQ(out.ds, in.ds);
-    EXPECT_EQ(out.es, in.es);
-    EXPECT_EQ(out.sp, callerStackTop);
+    expectKeptButAx(in, out);
 
     EXPECT_EQ(pc.word(EmuPc::linear(loadSegment, 0x00)), 0xFFFF);
     EXPECT_EQ(pc.word(EmuPc::linear(loadSegment, 0x06)), 0x0011);

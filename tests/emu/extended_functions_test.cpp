@@ -29,15 +29,7 @@ protected:
     void expectUnchanged(const Regs& in, const Regs& out, const EmuPc& m)
     {
         EXPECT_EQ(out.al(), in.al());
-        EXPECT_EQ(out.bx, in.bx);
-        EXPECT_EQ(out.cx, in.cx);
-        EXPECT_EQ(out.dx, in.dx);
-        EXPECT_EQ(out.si, in.si);
-        EXPECT_EQ(out.di, in.di);
-        EXPECT_EQ(out.bp, in.bp);
-        EXPECT_EQ(out.ds, in.ds);
-        EXPECT_EQ(out.es, in.es);
-        EXPECT_EQ(out.sp, callerStackTop);
+        expectKeptButAx(in, out);
         EXPECT_EQ(packetNow(m, in), packet);
     }
 };

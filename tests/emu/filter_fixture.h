@@ -49,6 +49,20 @@ inline Regs chsRequest(uint8_t function, uint8_t count, const Chs& a)
     return r;
 }
 
+// Every register but AX as the caller passed it, and the caller's stack as it was before the call.
+inline void expectKeptButAx(const Regs& in, const Regs& out)
+{
+    EXPECT_EQ(out.bx, in.bx);
+    EXPECT_EQ(out.cx, in.cx);
+    EXPECT_EQ(out.dx, in.dx);
+    EXPECT_EQ(out.si, in.si);
+    EXPECT_EQ(out.di, in.di);
+    EXPECT_EQ(out.bp, in.bp);
+    EXPECT_EQ(out.ds, in.ds);
+    EXPECT_EQ(out.es, in.es);
+    EXPECT_EQ(out.sp, callerStackTop);
+}
+
 // Classes of functions 00h-0Fh: 0 not filtered, 1 read, 2 write, 80h format.
 inline uint8_t classOf(uint8_t function)
 {

@@ -142,16 +142,8 @@ TEST_P(ReturnTest, EveryRegisterButAhAndTheCarryComesBackAsPassed)
     bool refusedNow = c.mode != modeIgnore;
     EXPECT_EQ(out.ah(), refusedNow ? 0x03 : c.function);
     EXPECT_EQ(out.al(), 0x2A);
-    EXPECT_EQ(out.bx, in.bx);
-    EXPECT_EQ(out.cx, in.cx);
-    EXPECT_EQ(out.dx, in.dx);
-    EXPECT_EQ(out.si, in.si);
-    EXPECT_EQ(out.di, in.di);
-    EXPECT_EQ(out.bp, in.bp);
-    EXPECT_EQ(out.ds, in.ds);
-    EXPECT_EQ(out.es, in.es);
+    expectKeptButAx(in, out);
     EXPECT_EQ(out.ss, in.ss);
-    EXPECT_EQ(out.sp, callerStackTop);
     // The caller's own flags (interrupt flag included), the carry as the answer, no trace flag.
     uint32_t expected = (c.callerFlags & ~(flagCF | flagTF)) | (refusedNow ? flagCF : 0);
     EXPECT_EQ(hex(out.flags & 0xFFF), hex(expected & 0xFFF));

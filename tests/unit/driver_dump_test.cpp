@@ -22,6 +22,7 @@
 #include "tests/fake/fake_disk.h"
 #include "tests/fake/fake_keyboard.h"
 #include "tests/fixtures/expected_driver_file.h"
+#include "tests/fixtures/scratch_folder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -73,22 +74,10 @@ const char columnHeads[] = "  #  drive  cyl  head  sec  mode    key        cover
 
 class DriverDump : public ::testing::Test {
 protected:
-    fs::path folder, previous;
+    ScratchFolder scratch{"driver-dump"};
+    const fs::path folder = scratch.path;
 
-    void SetUp() override
-    {
-        char name[] = "/tmp/driver-dump-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
-        previous = fs::current_path();
-        fs::current_path(folder);
-    }
-    void TearDown() override
-    {
-        fs::current_path(previous);
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
+    void SetUp() override { ASSERT_FALSE(folder.empty()); }
 
     struct Result {
         int status;

@@ -19,6 +19,7 @@
 #include "tests/fake/fake_disk.h"
 #include "tests/fake/fake_keyboard.h"
 #include "tests/fixtures/expected_driver_file.h"
+#include "tests/fixtures/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -63,10 +64,6 @@ class EditorLoop : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/editor-loop-XXXXXX";
-        folder = mkdtemp(pattern);
-        previous = fs::current_path();
-        fs::current_path(folder);
         fakeKeyboard.reset();
         fakeDisk.reset();
         editorRunning = 1;
@@ -83,12 +80,11 @@ protected:
         workingTable.listWindow.close();
         screenWindow.close();
         editorRunning = 1;
-        fs::current_path(previous);
-        fs::remove_all(folder);
     }
     bool fileWritten() const { return fs::exists(folder / "zonlok.com"); }
 
-    fs::path folder, previous;
+    ScratchFolder scratch{"editor-loop"};
+    const fs::path folder = scratch.path;
     uint8_t screenBefore[4000];
     std::vector<uint8_t> templateBefore;
 };

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "driver/save_driver_file.h"
@@ -14,6 +13,7 @@
 #include "tests/fake/fake_keyboard.h"
 #include "tests/fake/file_faults.h"
 #include "tests/fixtures/expected_driver_file.h"
+#include "tests/fixtures/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -73,10 +73,6 @@ class DriverFileDialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/driver-file-XXXXXX";
-        folder = mkdtemp(pattern);
-        previous = fs::current_path();
-        fs::current_path(folder);
         // A screen the dialog must give back unchanged.
         gridReset(0x1741);
         fakeKeyboard.reset();
@@ -85,12 +81,6 @@ protected:
         templateBefore.assign(imageTemplate, imageTemplate + imageLength);
         gridBytes(screenBefore);
     }
-    void TearDown() override
-    {
-        fs::current_path(previous);
-        fs::remove_all(folder);
-    }
-
     std::vector<uint8_t> expectedImage(const std::vector<ExpectedRow>& rows) const
     {
         return expectedDriverFile(templateBefore, rows);
@@ -121,7 +111,8 @@ protected:
         return names;
     }
 
-    fs::path folder, previous;
+    ScratchFolder scratch{"driver-file"};
+    const fs::path folder = scratch.path;
     std::vector<uint8_t> templateBefore;
     uint8_t screenBefore[4000];
 };

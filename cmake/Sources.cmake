@@ -1,6 +1,7 @@
 # Source lists by folder. Globs, so that adding a file to a subsystem needs no build edit:
 #  - the portable core: driver/, table/, editor/, screen/ (*.cpp; entries of programs end in _entry.cpp)
 #  - the platform backends: screen/dos/ and screen/host/
+#  - the Linux front end: linux/ (its entry, options and --dump)
 file(GLOB DSKWARD_CORE_SOURCES CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/driver/*.cpp ${PROJECT_SOURCE_DIR}/table/*.cpp
     ${PROJECT_SOURCE_DIR}/editor/*.cpp ${PROJECT_SOURCE_DIR}/screen/*.cpp)
@@ -14,13 +15,16 @@ set(HIDELETR_DOS_ENTRY ${PROJECT_SOURCE_DIR}/hideletr/hideletr_entry.cpp)
 
 file(GLOB SCREEN_DOS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/screen/dos/*.cpp)
 file(GLOB SCREEN_HOST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/screen/host/*.cpp)
-list(FILTER SCREEN_HOST_SOURCES EXCLUDE REGEX "_entry\\.cpp$")
-set(DSKWARD_HOST_ENTRY ${PROJECT_SOURCE_DIR}/screen/host/dskward_entry.cpp)
+file(GLOB LINUX_FRONT_END_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/linux/*.cpp)
+list(FILTER LINUX_FRONT_END_SOURCES EXCLUDE REGEX "_entry\\.cpp$")
+set(DSKWARD_HOST_ENTRY ${PROJECT_SOURCE_DIR}/linux/dskward_entry.cpp)
 
 # Host backend files that the unit tests' scripted platform reuses as they are.
 set(TEST_PLATFORM_HOST_SOURCES)
-foreach(reused files.cpp text_grid.cpp code_page_866.cpp key_mapping.cpp disk_images.cpp driver_dump.cpp)
+foreach(reused files.cpp text_grid.cpp code_page_866.cpp key_mapping.cpp disk_images.cpp)
     if(EXISTS ${PROJECT_SOURCE_DIR}/screen/host/${reused})
         list(APPEND TEST_PLATFORM_HOST_SOURCES ${PROJECT_SOURCE_DIR}/screen/host/${reused})
     endif()
 endforeach()
+# ... and the Linux front end's pieces below its entry.
+list(APPEND TEST_PLATFORM_HOST_SOURCES ${LINUX_FRONT_END_SOURCES})

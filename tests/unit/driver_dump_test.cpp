@@ -16,7 +16,7 @@
 #include "editor/run_editor.h"
 #include "editor/table_view.h"
 #include "screen/host/disk_images.h"
-#include "screen/host/driver_dump.h"
+#include "linux/driver_dump.h"
 #include "screen/host/text_grid.h"
 #include "screen/text_window.h"
 #include "tests/fake/fake_disk.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "screen/host/disk_images.h"
-#include "screen/host/driver_dump.h"
+#include "linux/driver_dump.h"
 #include "screen/host/resident_file.h"
 #include "table/command_line.h"
 #include "table/dskward_main.h"

@@ -1,5 +1,5 @@
 // Checks a driver file and lists its table (see driver_dump.h).
-#include "screen/host/driver_dump.h"
+#include "linux/driver_dump.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -413,4 +413,51 @@ TEST_F(DriverFileDialog, FiftyRowsAreWrittenAndFiftyOneAreRefusedWithAMessage)
     EXPECT_EQ(now, templateBefore);
     expectScreenGivenBack();
 }
+
+TEST_F(DriverFileDialog, SaysWhetherItWroteTheFile)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint16_t> keys;
+        int result;
+        bool existing = false;        // zonlok.com is there before
+        int rows = 3;
+        bool failOpen = false;
+        long writeRoom = -1;
+    };
+    const std::vector<Case> cases = {
+        {"a new file", {enter}, 1},
+        {"an existing file replaced", {enter, bigY}, 1, true},
+        {"fifty rows", {enter}, 1, false, 50},
+        {"ESC in the name entry", {escape}, 0},
+        {"the replace question answered ESC", {enter, escape}, 0, true},
+        {"n, then ESC in the name entry", {enter, smallN, escape}, 0, true},
+        {"a name that cannot be created", repeated(del, 10) + std::vector<uint16_t>{enter, typed('k')}, 0},
+        {"the new file cannot be opened", {enter}, 0, false, 3, true},
+        {"the replaced file cannot be opened", {enter, bigY}, 0, true, 3, true},
+        {"the write fails", {enter, typed('k')}, 0, false, 3, false, 0},
+        {"fifty-one rows", {typed('k')}, 0, false, 51},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& f : files())
+            fs::remove(folder / f);
+        if (c.existing)
+            writeText("zonlok.com", "old contents");
+        fakeKeyboard.reset();
+        fileFaults.reset();
+        fileFaults.failOpen = c.failOpen;
+        fileFaults.writeRoom = c.writeRoom;
+        setRows(manyRows(c.rows));
+        fakeKeyboard.script.assign(c.keys.begin(), c.keys.end());
+        EXPECT_EQ(saveDriverFile(table), c.result);
+        EXPECT_TRUE(fakeKeyboard.script.empty()) << "every key read";
+        if (c.result)
+            EXPECT_EQ(readBytes("zonlok.com").size(), 782u);
+        else if (c.existing)
+            EXPECT_EQ(textOf("zonlok.com"), "old contents");
+        else
+            EXPECT_TRUE(files().empty());
+    }
+}
 }  // namespace

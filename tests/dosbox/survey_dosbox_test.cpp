@@ -1,6 +1,6 @@
 // The disk survey of DSKWARD.COM on DOSBox's own interrupt 13h: the editor is started, saves the
 // table just as the survey left it (F2, Enter) and quits (ESC, N); the driver file's entries are
-// then the survey's rows in walk order.
+// then the survey's rows in address order (the walk order of these disks).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -80,6 +80,8 @@ TEST(SurveyInDosbox, ChainPointingAtItselfFillsTheTable)
     rows.push_back({0, S, 0, 1, 0x80});
     while (rows.size() < 26)
         rows.push_back({10, S, 0, 1, 0x80});
+    // The link that found no room follows as a System row, and is not followed itself.
+    rows.push_back({10, S, 0, 1, 0x80});
     EXPECT_EQ(savedUnchanged(dos), expectedFile(rows));
 }
 }  // namespace

@@ -13,6 +13,7 @@
 #include "tests/fake/fake_disk.h"
 #include "tests/fake/fake_dos.h"
 #include "tests/fake/fake_memory.h"
+#include "tests/fixtures/crowded_disks.h"
 #include "tests/fixtures/disk_builder.h"
 #include "tests/fixtures/table_rows.h"
 
@@ -326,28 +327,6 @@ std::string noticeOf()
     return text;
 }
 
-// A master boot record that leads to an extended chain of `links` links at cylinders 10, 20, ...,
-// each holding one logical drive: 1 + 3 * links records.
-DiskBuilder chainDisk(int links)
-{
-    DiskBuilder disk(1024, 16, 63);
-    disk.setStart({0, 0, 1}, 0, 0x05, {10, 0, 1});
-    for (int i = 0; i < links; i++) {
-        uint16_t c = (uint16_t)(10 * (i + 1));
-        disk.setStart({c, 0, 1}, 0, 0x06, {c, 1, 1});
-        if (i + 1 < links)
-            disk.setStart({c, 0, 1}, 1, 0x05, {(uint16_t)(c + 10), 0, 1});
-    }
-    return disk;
-}
-
-DiskBuilder onePartition()
-{
-    DiskBuilder disk(100, 16, 63);
-    disk.setStart({0, 0, 1}, 0, 0x06, {0, 1, 1});
-    return disk;
-}
-
 TEST_F(DiskSurvey, WhenTheRowsRunOutTheRestStaysSystemAndTheFirstDiskLeftOutIsNamed)
 {
     struct Case {
@@ -377,7 +356,7 @@ TEST_F(DiskSurvey, WhenTheRowsRunOutTheRestStaysSystemAndTheFirstDiskLeftOutIsNa
         surveyState = SurveyState();
         attach(0x80, chainDisk(c.links));
         for (int d = 0; d < c.laterDisks; d++)
-            attach((uint8_t)(0x81 + d), onePartition());
+            attach((uint8_t)(0x81 + d), onePartitionDisk());
         runSurvey();
 
         std::vector<Row> expected = with(floppyRows, {{0x80, 0, 0, 1, mbr, 'A', S}});

@@ -14,12 +14,15 @@
 #include "editor/row_commands.h"
 #include "editor/run_editor.h"
 #include "editor/table_view.h"
+#include "linux/driver_dump.h"
 #include "screen/host/text_grid.h"
 #include "screen/text_window.h"
+#include "table/interval_table.h"
 #include "tests/fake/fake_disk.h"
 #include "tests/fake/fake_keyboard.h"
 #include "tests/fake/file_faults.h"
 #include "tests/fixtures/expected_driver_file.h"
+#include "tests/fixtures/out_of_order_disk.h"
 #include "tests/fixtures/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -356,5 +359,44 @@ TEST_F(EditorLoop, EscapeYesEndsTheEditorOnlyWhenTheFileIsWritten)
     }
     fileFaults.reset();
     fakeKeyboard.reset();
+}
+
+TEST_F(EditorLoop, RowsListedOutOfDiskOrderAreShownAndSavedByAddress)
+{
+    outOfOrderDisk().forEachSector([](uint16_t c, uint8_t h, uint8_t s, const DiskBuilder::Sector& bytes) {
+        fakeDisk.setSector(0x80, c, h, s, bytes);
+    });
+    const std::vector<ShownRow> shown = outOfOrderRowsByAddress();
+    std::vector<std::string> labels;
+    fakeKeyboard.onWait = [&] {
+        if (fakeKeyboard.script.size() != 1)
+            return;
+        for (int slot = 0; slot < 11; slot++)
+            labels.push_back(cellsAt(10 + 6 * slot, 5, 5));
+    };
+    fakeKeyboard.type({f2, enter, altX});
+    runEditor();
+
+    EXPECT_EQ(workingRows(), expectedRowsOf(shown));
+    std::vector<std::string> expectedLabels;
+    for (int i = 0; i < 11; i++)
+        expectedLabels.push_back(shown[i].label);
+    EXPECT_EQ(labels, expectedLabels) << "the screen shows the rows by address, letters and all";
+    // The survey's own table keeps the walk order: C's boot row right behind the master boot record.
+    EXPECT_EQ(initialTable.rows[5].cylinder.stored, 500);
+
+    // Every entry of the file covers from its row up to the next row on the screen.
+    std::vector<uint8_t> file = readBytes("zonlok.com");
+    EXPECT_EQ(file, expectedDriverFile(templateBefore, expectedRowsOf(shown)));
+    std::string listing, failure;
+    ASSERT_TRUE(describeDriverFile(file, listing, failure)) << failure;
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = listing.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(listing.substr(at, end - at));
+    ASSERT_EQ(lines.size(), shown.size() + 2);
+    lines.erase(lines.begin(), lines.begin() + 2);
+    EXPECT_EQ(lines, listingOfAscendingRows(expectedRowsOf(shown)));
+    workingTable.cursorBox.close();
+    workingTable.listWindow.close();
 }
 }  // namespace

@@ -44,7 +44,7 @@ void drawScreenFrame()
     char leftOut[surveyNoticeRoom];
     if (surveyLeftOutNotice(leftOut)) {
         screenWindow.setCursor(0, surveyNoticeRow, 0);
-        screenWindow.print(leftOut, surveyNoticeColour);
+        screenWindow.print(leftOut, noticeColour);
     }
     drawLogo(CursorPosition{(uint8_t)(screenWindow.width - logoOffsetFromRight), 0});
 }

@@ -61,6 +61,7 @@ volatile int kept;
 )";
 
 struct Linked {
+    bool compiled = false;
     int status = -1;
     std::string log;
     std::string symbols;   // nm of the ELF file
@@ -77,6 +78,7 @@ std::string readAll(const fs::path& path)
 // Compiles the .cpp files (relative path -> source) in a scratch folder and links them in order.
 Linked link(const std::map<std::string, std::string>& files, bool installsIntoMemory)
 {
+    const std::string compiler = std::string("timeout 60 ") + DOS_CXX;
     ScratchFolder folder("landing-zone");
     std::string objects;
     Linked result;
@@ -90,7 +92,7 @@ Linked link(const std::map<std::string, std::string>& files, bool installsIntoMe
         // Objects where CMake puts them: below the target's folder, by the source's path.
         std::string object = "program.dir/" + path + ".o";
         fs::create_directories(fs::path(object).parent_path());
-        std::string command = std::string(DOS_CXX) + " " + DOS_CXX_FLAGS + " -c " + path + " -o " + object +
+        std::string command = compiler + " " + DOS_CXX_FLAGS + " -c " + path + " -o " + object +
                               " >> build.log 2>&1";
         if (std::system(command.c_str()) != 0) {
             result.log = readAll("build.log");
@@ -98,11 +100,12 @@ Linked link(const std::map<std::string, std::string>& files, bool installsIntoMe
         }
         objects += " " + object;
     }
-    std::string command = std::string(DOS_CXX) + (installsIntoMemory ? " -Wl,--defsym=installsIntoMemory=1 " : " ") +
-                          DOS_LINK_FLAGS + " -Wl,-Map,program.map" + objects + " -o program.elf >> build.log 2>&1";
+    result.compiled = true;
+    std::string command = compiler + (installsIntoMemory ? " -Wl,--defsym=installsIntoMemory=1 " : " ") +
+                          DOS_LINK_FLAGS + objects + " -o program.elf >> build.log 2>&1";
     result.status = std::system(command.c_str());
     if (result.status == 0)
-        std::system("nm program.elf > symbols.txt 2>&1");
+        std::system("timeout 60 nm program.elf > symbols.txt 2>&1");
     result.log = readAll("build.log");
     result.symbols = readAll("symbols.txt");
     return result;
@@ -160,6 +163,7 @@ TEST(LandingZone, CodeAfterTheCopyThatReachesCodeInFrontOfItFailsTheLink)
     };
     for (const Case& c : cases) {
         Linked linked = link(c.files, true);
+        ASSERT_TRUE(linked.compiled) << c.what << "\n" << linked.log;
         EXPECT_NE(linked.status, 0) << c.what;
         EXPECT_NE(linked.log.find("prohibited cross reference"), std::string::npos) << c.what << "\n" << linked.log;
     }
@@ -171,6 +175,7 @@ TEST(LandingZone, InstallIntoMemoryOutsideTheFileTheScriptPlacesFailsTheLink)
     files.erase("driver/install_into_memory.cpp");
     files["driver/install.cpp"] = installSource;
     Linked linked = link(files, true);
+    ASSERT_TRUE(linked.compiled) << linked.log;
     EXPECT_NE(linked.status, 0);
     EXPECT_NE(linked.log.find("installIntoMemory must lie behind the landing zone"), std::string::npos) << linked.log;
 }

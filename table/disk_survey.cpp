@@ -34,6 +34,8 @@ void startSurvey()
     surveyState.extraCount = 0;
 }
 
+// 1 once a master boot record has found no room: the walk goes disk by disk, so every disk from
+// that one on is left out whole.
 int diskLeftOutWhole()
 {
     for (int i = 0; i < surveyState.extraCount; i++)
@@ -44,9 +46,9 @@ int diskLeftOutWhole()
 
 // A record that found the 26 rows full. Without a row of its own a structure would fall under
 // the row before it, often a data area open for writing; as an extra System row it stays
-// protected, and the data area behind it with it. A later disk needs its master boot record
-// alone: that System row covers the whole disk, and every later one up to the next row, so once a
-// disk is left out whole its partitions add nothing (and extended partitions are not followed).
+// protected, and the data area behind it with it. A disk left out whole needs only the row of its
+// master boot record: System from there covers that disk and the later ones up to the next row,
+// so their partitions add nothing. Extended partitions left out are not followed.
 void keepLeftOut(const SurveyRecord& record, uint8_t kindLetter)
 {
     if (surveyState.firstDriveLeftOut == noDriveLeftOut)

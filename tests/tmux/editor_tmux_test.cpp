@@ -83,6 +83,22 @@ protected:
         return false;
     }
 
+    // From the first row: Right, Down, Down, then the letter h, each key once the last one shows.
+    bool makeRowOneHidden(TmuxSession& s)
+    {
+        s.sendKeys("Right");
+        if (!s.waitFor("equialent log disk A"))
+            return false;
+        s.sendKeys("Down");
+        if (!s.waitFor("cylinder"))
+            return false;
+        s.sendKeys("Down");
+        if (!s.waitFor("rite - free acses"))
+            return false;
+        s.sendText("h");
+        return s.waitFor("iden  field - don't acsessible") && waitForCells(s, modeRow, slotColumn(1), "Hiden");
+    }
+
     fs::path folder;
 };
 
@@ -123,15 +139,7 @@ TEST_F(EditorInTerminal, HelpDetailModeInsertDeleteSaveAndQuit)
     ASSERT_TRUE(s.waitFor("Sector", 5000, false)) << s.capture();
 
     // The mode of row 1 (A's data area): Right, Down, Down, then the letter h.
-    s.sendKeys("Right");
-    ASSERT_TRUE(s.waitFor("equialent log disk A")) << s.capture();
-    s.sendKeys("Down");
-    ASSERT_TRUE(s.waitFor("cylinder")) << s.capture();
-    s.sendKeys("Down");
-    ASSERT_TRUE(s.waitFor("rite - free acses")) << s.capture();
-    s.sendText("h");
-    ASSERT_TRUE(s.waitFor("iden  field - don't acsessible")) << s.capture();
-    EXPECT_TRUE(waitForCells(s, modeRow, slotColumn(1), "Hiden")) << s.capture();
+    ASSERT_TRUE(makeRowOneHidden(s)) << s.capture();
 
     // Ins duplicates row 1 into row 2; the old row 2 (B's boot sector) moves on.
     s.sendKeys("IC");
@@ -288,14 +296,7 @@ TEST_F(EditorInTerminal, EscapeYesStaysWhenTheFileCannotBeCreatedAndEndsOnceItIs
     TmuxSession s(editorOn(folder, {disk}));
     ASSERT_TRUE(s.waitFor("F8 Sorting")) << s.capture();
     // Row 1's mode to Hidden first: an edit that a lost editor would lose.
-    s.sendKeys("Right");
-    ASSERT_TRUE(s.waitFor("equialent log disk A")) << s.capture();
-    s.sendKeys("Down");
-    ASSERT_TRUE(s.waitFor("cylinder")) << s.capture();
-    s.sendKeys("Down");
-    ASSERT_TRUE(s.waitFor("rite - free acses")) << s.capture();
-    s.sendText("h");
-    ASSERT_TRUE(waitForCells(s, modeRow, slotColumn(1), "Hiden")) << s.capture();
+    ASSERT_TRUE(makeRowOneHidden(s)) << s.capture();
 
     // ESC, y, and a name in a folder that does not exist: q/nlok.com.
     s.sendKeys("Escape");

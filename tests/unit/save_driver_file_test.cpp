@@ -102,6 +102,17 @@ protected:
         std::vector<uint8_t> b = readBytes(name);
         return std::string(b.begin(), b.end());
     }
+    // One case of a table starts in an empty folder, or one holding only an old zonlok.com, with
+    // no keys and no file faults.
+    void startCase(bool existingFile)
+    {
+        for (const std::string& name : files())
+            fs::remove(folder / name);
+        if (existingFile)
+            writeText("zonlok.com", "old contents");
+        fakeKeyboard.reset();
+        fileFaults.reset();
+    }
     // Names of the files in the folder.
     std::vector<std::string> files() const
     {
@@ -357,12 +368,7 @@ TEST_F(DriverFileDialog, FailedOrShortWriteOrCloseRemovesThePartialFileAndSaysSo
     };
     for (const Fault& f : faults) {
         SCOPED_TRACE(f.what);
-        for (const std::string& name : files())
-            fs::remove(folder / name);
-        if (f.existing)
-            writeText("zonlok.com", "old contents");
-        fakeKeyboard.reset();
-        fileFaults.reset();
+        startCase(f.existing);
         fileFaults.writeRoom = f.writeRoom;
         fileFaults.failClose = f.failClose;
         std::string message;
@@ -440,12 +446,7 @@ TEST_F(DriverFileDialog, SaysWhetherItWroteTheFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const std::string& f : files())
-            fs::remove(folder / f);
-        if (c.existing)
-            writeText("zonlok.com", "old contents");
-        fakeKeyboard.reset();
-        fileFaults.reset();
+        startCase(c.existing);
         fileFaults.failOpen = c.failOpen;
         fileFaults.writeRoom = c.writeRoom;
         setRows(manyRows(c.rows));

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "driver/extended_request.h"
 #include "driver/image_layout.h"
+#include "driver/place_extended_request.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ const std::vector<FixedBytes> fixedBytes = {
     {farReturnByte, "far return (CBh) at the end of the device name", {0xCB}},
     {programJump, "near jump to the program entry (E9h 52h 02h)", {0xE9, 0x52, 0x02}},
     {entryCountField - 1, "instruction that loads the entry count (B9h)", {0xB9}},
+    {extendedJumpField - 1, "near jump for the extended functions (E9h)", {0xE9}},
     {savedVectorField - 1, "far jump to the saved vector (EAh)", {0xEA}},
     {warningText, "warning text", warningBytes},
     {classTable, "request class table",
@@ -75,6 +78,43 @@ std::string padded(const std::string& text, size_t width)
     return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
 
+// What a build writes for the extended functions: the routine right behind the n mode bytes and
+// the near jump to it when there is room for it, else the jump to the fallback that fits the
+// modes. The resident part ends behind the routine, or behind the mode bytes. 1 when the file
+// holds what a build of its table writes: `line` then says what the filter does with the extended
+// functions, `residentEnd` is the file offset where its resident part ends.
+int checkExtendedPart(const std::vector<uint8_t>& bytes, unsigned n, const std::vector<unsigned>& modes,
+                      unsigned& residentEnd, std::string& line, std::string& failure)
+{
+    unsigned modesEnd = tableArea + 5 * n, target = wordAt(bytes, extendedJumpField) + extendedJumpField + 2;
+    residentEnd = modesEnd;
+    if (extendedRequestFits((uint16_t)n)) {
+        residentEnd += extendedRequestLength;
+        line = "extended functions: checked by the table";
+        for (unsigned i = 0; i < extendedRequestLength; i++)
+            if (bytes[modesEnd + i] != extendedRequestRoutine[i]) {
+                failure = "not a driver file: the extended-request routine behind its mode bytes differs at "
+                          "offset " + hex(modesEnd + i, 3);
+                return 0;
+            }
+        if ((target & 0xFFFF) == modesEnd)
+            return 1;
+    } else {
+        int hidden = 0;
+        for (unsigned mode : modes)
+            hidden = hidden || mode == 3;
+        line = "all extended writes refused: table of " + std::to_string(n) + " rows is over " +
+               std::to_string(largestTableWithExtendedRequest());
+        if (hidden)
+            line += ", and all extended reads: it holds a Hidden interval";
+        if ((target & 0xFFFF) == (hidden ? extendedReadsRefused : extendedReadsPassed))
+            return 1;
+    }
+    failure = "not a driver file: its jump for the extended functions (to " + hex((target + 0x100) & 0xFFFF, 4) +
+              ") does not fit its " + std::to_string(n) + " entries";
+    return 0;
+}
+
 }  // namespace
 
 std::string diskKeyText(uint32_t key)
@@ -105,12 +145,6 @@ int describeDriverFile(const std::vector<uint8_t>& bytes, std::string& listing, 
         failure = "not a driver file: its entry count is " + std::to_string(n) + ", not 1 to 50";
         return 0;
     }
-    unsigned keepEnd = wordAt(bytes, keepEndField), breakOffset = wordAt(bytes, breakOffsetField);
-    if (keepEnd != 0x268 + 5 * n || breakOffset != 0x168 + 5 * n) {
-        failure = "not a driver file: its resident size fields (" + hex(keepEnd, 4) + ", " +
-                  hex(breakOffset, 4) + ") do not fit its " + std::to_string(n) + " entries";
-        return 0;
-    }
     std::vector<uint32_t> keys(n);
     std::vector<unsigned> modes(n);
     for (unsigned i = 0; i < n; i++) {
@@ -122,10 +156,21 @@ int describeDriverFile(const std::vector<uint8_t>& bytes, std::string& listing, 
             return 0;
         }
     }
+    unsigned residentEnd;
+    std::string extendedLine;
+    if (!checkExtendedPart(bytes, n, modes, residentEnd, extendedLine, failure))
+        return 0;
+    unsigned keepEnd = wordAt(bytes, keepEndField), breakOffset = wordAt(bytes, breakOffsetField);
+    if (keepEnd != programOffsetBase + residentEnd || breakOffset != residentEnd) {
+        failure = "not a driver file: its resident size fields (" + hex(keepEnd, 4) + ", " +
+                  hex(breakOffset, 4) + ") do not fit its " + std::to_string(n) + " entries";
+        return 0;
+    }
 
     listing = std::to_string(n) + (n == 1 ? " entry" : " entries") + "; resident " +
-              std::to_string(0x168 + 5 * n) + " bytes as a device driver, " +
-              std::to_string(0x100 + 0x168 + 5 * n + 1) + " bytes with its PSP as a program\n";
+              std::to_string(residentEnd) + " bytes as a device driver, " +
+              std::to_string(programOffsetBase + residentEnd + 1) + " bytes with its PSP as a program\n";
+    listing += extendedLine + "\n";
     listing += "  #  drive  cyl  head  sec  mode    key        covers\n";
     // The filter compares the request with the keys from the second one on and takes the entry
     // just before the first key above it: entry 0 serves everything below the second key (below

@@ -2,9 +2,11 @@
 //
 // The file is checked byte by byte against what every driver file carries (its size, the device
 // header, the jumps and far returns, the opcodes in front of the patch fields, the fixed texts and
-// tables, an entry count of 1 to 50 with the two size fields that follow from it, mode bytes 0 to 4),
-// and its table is listed as a person reads it: one line per entry with the drive, the cylinder,
-// head and sector of its key, its mode and the addresses the resident filter sends to it.
+// tables, an entry count of 1 to 50, mode bytes 0 to 4, the extended-request routine behind them or
+// the fallback for a longer table with the jump to it, and the two size fields that follow), and
+// its table is listed as a person reads it: what the filter does with the extended functions, then
+// one line per entry with the drive, the cylinder, head and sector of its key, its mode and the
+// addresses the resident filter sends to it.
 #pragma once
 
 #include <cstdint>

@@ -22,6 +22,7 @@
 #include "tests/fake/fake_resident.h"
 #include "tests/fixtures/crowded_disks.h"
 #include "tests/fixtures/disk_builder.h"
+#include "tests/fixtures/expected_driver_file.h"
 #include "tests/fixtures/table_rows.h"
 
 namespace {
@@ -142,8 +143,8 @@ TEST_F(CommandLine, WorkedExampleArgumentsLeaveSixRowsAndInstall)
     EXPECT_TRUE(fakeKeyboard.keysRead.empty());
     EXPECT_EQ(workingRows(), sixRows);
     EXPECT_EQ(fakeDos.output, installationNotice);
-    // keepEnd of six entries is 0268h + 30; DOS keeps one byte more.
-    EXPECT_EQ(outcome.bytesKept, 0x268 + 30 + 1);
+    // keepEnd of six entries is 0268h + 30 and the extended-request routine; DOS keeps one byte more.
+    EXPECT_EQ(outcome.bytesKept, 0x268 + 30 + assembledRoutine().size() + 1);
     // The notice comes first: nothing of the generator runs after the installation starts.
     ASSERT_FALSE(fakeResidentDos.calls.empty());
     EXPECT_EQ(fakeResidentDos.calls.front(), "notice");
@@ -285,7 +286,7 @@ TEST_F(CommandLine, WithoutHardDisksTheFloppyRowsAreInstalled)
                                                {0, 0, 0, 2, data, 'A', R},
                                                {1, 0, 0, 1, boot, 'B', S},
                                                {1, 0, 0, 2, data, 'B', R}}));
-    EXPECT_EQ(outcome.bytesKept, 0x268 + 20 + 1);
+    EXPECT_EQ(outcome.bytesKept, 0x268 + 20 + assembledRoutine().size() + 1);
 }
 TEST_F(CommandLine, WithoutArgumentsTheEditorRunsAndTheBannerFollows)
 {

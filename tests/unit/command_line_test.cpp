@@ -48,6 +48,9 @@ const std::string usageText =
     "G and above - opened.\n";
 const std::string bannerTitle = "\nProtect driver instalator.\tV 1.1\n";
 const std::string installationNotice = "\nProtector installed into memory.\n\n";
+// What the command line says as it installs: the notice, then that the built filter checks the
+// extended disk functions by the table (its tables of at most 26 rows leave room for that).
+const std::string installationMessage = installationNotice + "Extended disk functions: checked by the table.\n";
 
 // The worked-example disk: C primary, then an extended chain of two links holding D and E.
 DiskBuilder exampleDisk()
@@ -142,7 +145,7 @@ TEST_F(CommandLine, WorkedExampleArgumentsLeaveSixRowsAndInstall)
     EXPECT_EQ(column, 33);
     EXPECT_TRUE(fakeKeyboard.keysRead.empty());
     EXPECT_EQ(workingRows(), sixRows);
-    EXPECT_EQ(fakeDos.output, installationNotice);
+    EXPECT_EQ(fakeDos.output, installationMessage);
     // keepEnd of six entries is 0268h + 30 and the extended-request routine; DOS keeps one byte more.
     EXPECT_EQ(outcome.bytesKept, 0x268 + 30 + assembledRoutine().size() + 1);
     // The notice comes first: nothing of the generator runs after the installation starts.
@@ -197,7 +200,7 @@ TEST_F(CommandLine, ArgumentFormsAndTheirTables)
         Outcome outcome = run(c.arguments);
         EXPECT_TRUE(outcome.installed) << shown;
         EXPECT_EQ(workingRows(), *c.rows) << shown;
-        EXPECT_EQ(fakeDos.output, installationNotice) << shown;
+        EXPECT_EQ(fakeDos.output, installationMessage) << shown;
     }
 }
 
@@ -355,7 +358,7 @@ TEST_F(CommandLine, WhenTheSurveyRunsOutOfRowsItSaysSoAndLaterDisksStaySystem)
                 attach((uint8_t)(0x81 + d), onePartitionDisk());
             ASSERT_TRUE(run({arguments}).installed);
             // One line, then the installation message.
-            EXPECT_EQ(fakeDos.output, c.notice + installationNotice);
+            EXPECT_EQ(fakeDos.output, c.notice + installationMessage);
             // Every later disk refuses writes with the warning, from its master boot record on.
             for (int d = 0; d < c.laterDisks; d++) {
                 for (uint16_t cylinder : {0, 19}) {
@@ -377,6 +380,6 @@ TEST_F(CommandLine, WhenTheSurveyRunsOutOfRowsItSaysSoAndLaterDisksStaySystem)
     // A survey with room for everything says nothing.
     SetUp();
     ASSERT_TRUE(run({"X:W"}).installed);
-    EXPECT_EQ(fakeDos.output, installationNotice);
+    EXPECT_EQ(fakeDos.output, installationMessage);
 }
 }  // namespace

@@ -106,8 +106,9 @@ TEST_F(HostCommandLine, WorkedExampleWritesTheDriverFileTheBuildGives)
     Bytes expected = driverFile({{0x00000000, 2}, {0x00000002, 4}, {0x01000001, 2}, {0x01000002, 4},
                                  {0x80000001, 2}, {0x80C80042, 3}});
     EXPECT_EQ(readBytes(folder / "Z.COM"), expected);
-    EXPECT_NE(r.out.find("Z.COM"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("installed into memory"), std::string::npos) << r.out;
+    // What was written and what its filter does with the extended disk functions; nothing claims
+    // an installation.
+    EXPECT_EQ(r.out, "\nDriver file Z.COM written (782 bytes).\nExtended disk functions: checked by the table.\n");
     EXPECT_EQ(files(), std::vector<std::string>{"Z.COM"});
     // The file is what the host's own inspection accepts as a driver file.
     EXPECT_EQ(run("--dump Z.COM").status, 0);

@@ -15,6 +15,7 @@
 #include "tests/dosbox/int13_results.h"
 #include "tests/fixtures/crowded_disks.h"
 #include "tests/fixtures/disk_builder.h"
+#include "tests/fixtures/expected_driver_file.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -89,7 +90,9 @@ std::string request(char kind, uint8_t drive, uint16_t cylinder, uint8_t head, u
 }
 const std::string escapeKey = "K 011B\r\n";   // for the warning of a write into a System interval
 
-const std::string installed = "\r\nProtector installed into memory.\r\n\r\n";
+// The installation message, and what the installed filter does with the extended disk functions.
+const std::string installed =
+    "\r\nProtector installed into memory.\r\n\r\nExtended disk functions: checked by the table.\r\n";
 
 unsigned hexValue(const std::string& text) { return (unsigned)std::strtoul(text.c_str(), nullptr, 16); }
 
@@ -167,9 +170,10 @@ TEST(DskwardInDosbox, WorkedExampleInstallsAnswersFromItsTableAndKeepsOnlyTheRes
     }
     EXPECT_TRUE(readHostFile(image) == original) << "a write reached the disk";
 
-    // Six entries: keepEnd = 0268h + 30; DOS keeps keepEnd + 1 bytes from the prefix on, in whole
-    // paragraphs, and one paragraph more for the block's header. All else is free again.
-    unsigned keepEnd = 0x268 + 5 * 6;
+    // Six entries and the extended-request routine behind them: keepEnd = 0268h + 30 + its
+    // length; DOS keeps keepEnd + 1 bytes from the prefix on, in whole paragraphs, and one
+    // paragraph more for the block's header. All else is free again.
+    unsigned keepEnd = 0x268 + 5 * 6 + (unsigned)assembledRoutine().size();
     unsigned residentParagraphs = (keepEnd + 1 + 15) / 16 + 1;
     unsigned before = hexValue(dos.readText("BEFORE.TXT"));
     unsigned after = hexValue(dos.readText("AFTER.TXT"));

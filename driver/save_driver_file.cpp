@@ -134,6 +134,7 @@ void writeImage(TextWindow& dialog, const char* name, uint16_t length, int creat
         if (createdHere)
             fileRemove(name);
         dialog.print(cantOpenText, messageAttribute);
+        holdScreen();   // the dialog closes at once
         return;
     }
     uint16_t written = fileWrite(handle, imageTemplate, length);

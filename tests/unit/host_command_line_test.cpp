@@ -1,5 +1,6 @@
-// The Linux dskward from the outside: host options, then the DOS-style arguments. On the host the
-// command-line installation writes the driver file named by --save instead of going resident.
+// The Linux dskward from the outside: host options among the DOS-style arguments, and the rules for
+// the files it reads and writes. On the host the command-line installation writes the driver file
+// named by --save instead of going resident.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/crowded_disks.h"
 #include "tests/fixtures/folder_state.h"
 
 namespace {
@@ -415,6 +417,35 @@ TEST_F(HostCommandLine, OptionsAreReadInAnyOrderAsGetoptLongReadsThem)
         }
         EXPECT_FALSE(fs::exists(folder / "a.com"));
         fs::remove(folder / "Z.COM");
+TEST_F(HostCommandLine, WhenTheSurveyRunsOutOfRowsItSaysSoBeforeTheFileAndLaterDisksStaySystem)
+{
+    ASSERT_EQ(chainDisk(7).writeImage((folder / "seven.img").string()), "");
+    ASSERT_EQ(chainDisk(8).writeImage((folder / "eight.img").string()), "");
+    ASSERT_EQ(onePartitionDisk().writeImage((folder / "one.img").string()), "");
+    ASSERT_EQ(onePartitionDisk().writeImage((folder / "two.img").string()), "");
+    struct Case {
+        const char* disks;
+        const char* notice;
+        const char* lastEntry;   // it governs to the end of all disks
+    } cases[] = {
+        {"--disk seven.img --disk one.img", "Table full from HD1 on: partitions not listed stay System",
+         " 16  HD1      0     0    1  System  81000001   HD1 0/0/1 to the end of all disks"},
+        {"--disk seven.img --disk one.img --disk two.img", "Table full from HD1 on: partitions not listed stay System",
+         " 16  HD1      0     0    1  System  81000001   HD1 0/0/1 to the end of all disks"},
+        {"--disk eight.img --disk one.img --disk two.img", "Table full from HD0 on: partitions not listed stay System",
+         " 16  HD0     80     0    1  System  80140001   HD0 80/0/1 to the end of all disks"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.disks);
+        fs::remove(folder / "Z.COM");
+        Result r = run(std::string(c.disks) + " --save Z.COM X:W");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.rfind(std::string(c.notice) + "\n\n", 0), 0u) << "one line first:\n" << r.out;
+        EXPECT_NE(r.out.find("Z.COM"), std::string::npos) << r.out;
+        Result dump = run("--dump Z.COM");
+        EXPECT_EQ(dump.status, 0) << dump.err;
+        EXPECT_EQ(dump.out.substr(dump.out.rfind('\n', dump.out.size() - 2) + 1), std::string(c.lastEntry) + "\n")
+            << dump.out;
     }
 }
 }  // namespace

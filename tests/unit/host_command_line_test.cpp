@@ -417,6 +417,9 @@ TEST_F(HostCommandLine, OptionsAreReadInAnyOrderAsGetoptLongReadsThem)
         }
         EXPECT_FALSE(fs::exists(folder / "a.com"));
         fs::remove(folder / "Z.COM");
+    }
+}
+
 TEST_F(HostCommandLine, WhenTheSurveyRunsOutOfRowsItSaysSoBeforeTheFileAndLaterDisksStaySystem)
 {
     ASSERT_EQ(chainDisk(7).writeImage((folder / "seven.img").string()), "");

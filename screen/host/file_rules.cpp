@@ -13,16 +13,14 @@ namespace {
 // As many links as the kernel itself follows before it gives up with ELOOP.
 enum { linkLimit = 40 };
 
+int sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+}  // namespace
+
 std::string directoryOf(const std::string& path)
 {
     size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return "";
-    return path.substr(0, slash + 1);
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
-
-int sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-}  // namespace
 
 const char* fileKindText(mode_t mode)
 {

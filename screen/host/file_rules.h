@@ -22,6 +22,9 @@ int openForReading(const char* path, std::string& why);
 // file it names (the write creates it). 1 with that path, or 0 with why.
 int resolveWriteTarget(const char* name, std::string& target, std::string& why);
 
+// The folder part of a path with its slash, "" for a bare name: where a file beside it goes.
+std::string directoryOf(const std::string& path);
+
 // The rule for a write's target (a path resolveWriteTarget gave): nothing stands there, or a
 // regular file that is none of the attached disks. 1 when it may be written, with exists set and,
 // for an existing file, its status in existing; 0 with why.

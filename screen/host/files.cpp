@@ -23,12 +23,7 @@ int nextHandle = 1;
 // never removed.
 FileIdentity removable;
 
-FileIdentity identityOf(const struct stat& st) { return {st.st_dev, st.st_ino, 1}; }
-
-int isRemovable(const struct stat& st)
-{
-    return removable.known && S_ISREG(st.st_mode) && st.st_dev == removable.device && st.st_ino == removable.inode;
-}
+int isRemovable(const struct stat& st) { return S_ISREG(st.st_mode) && sameIdentity(identityOf(st), removable); }
 }  // namespace
 
 CreateResult dosCreateNewFile(const char* name)

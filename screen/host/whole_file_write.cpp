@@ -12,19 +12,6 @@
 #include "screen/host/file_rules.h"
 
 namespace {
-std::string directoryOf(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
-
-FileIdentity identityOf(const struct stat& st) { return {st.st_dev, st.st_ino, 1}; }
-
-int sameIdentity(const FileIdentity& a, const FileIdentity& b)
-{
-    return a.known && b.known && a.device == b.device && a.inode == b.inode;
-}
-
 int writeAll(int fd, const uint8_t* data, size_t length, int& error)
 {
     while (length > 0) {

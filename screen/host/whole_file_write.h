@@ -11,15 +11,24 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
 
+// A file as the system tells files apart, whatever its names: device and inode.
 struct FileIdentity {
     dev_t device = 0;
     ino_t inode = 0;
     int known = 0;
 };
+
+inline FileIdentity identityOf(const struct stat& st) { return {st.st_dev, st.st_ino, 1}; }
+
+inline int sameIdentity(const FileIdentity& a, const FileIdentity& b)
+{
+    return a.known && b.known && a.device == b.device && a.inode == b.inode;
+}
 
 class WholeFileWrite {
 public:

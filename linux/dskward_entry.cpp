@@ -173,7 +173,7 @@ int main(int argc, char** argv)
         if (!options.disks.empty() || options.saveFile)
             return misuse("--dump FILE goes alone, without --disk or --save");
         if (options.dosWords.size() > 1)
-            return misuse(std::string("--dump FILE goes alone; what is '") + options.dosWords[1] + "' for?");
+            return misuse(std::string("--dump FILE takes no other arguments, not '") + options.dosWords[1] + "'");
         return dumpDriverFile(options.dumpFile);
     }
 

@@ -5,5 +5,10 @@
 
 #include <stdint.h>
 
-extern const uint8_t extendedRequestRoutine[];
-extern const uint16_t extendedRequestLength;
+#include "driver/image_layout.h"
+#include "extended_request_length.h"   // generated: extendedRequestLength
+
+extern const uint8_t extendedRequestRoutine[extendedRequestLength];
+
+// The most entries a table may have and still leave room for the routine behind its mode bytes.
+enum : uint16_t { largestTableWithExtendedRequest = (tableAreaLength - extendedRequestLength) / 5 };

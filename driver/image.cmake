@@ -2,8 +2,8 @@
 # a listing beside it), then written out as the C++ array imageTemplate (the 782 bytes followed by
 # the word tableCapacity), which both the host and the DOS builds compile. Beside it the
 # extended-request routine (driver/extended_request.asm), which the builder places behind the
-# table's mode bytes: driver/extended_request.bin, embedded as extendedRequestRoutine. Both share
-# the offsets of driver/resident_offsets.inc.
+# table's mode bytes: driver/extended_request.bin, embedded as extendedRequestRoutine with its
+# length in extended_request_length.h. Both share the offsets of driver/resident_offsets.inc.
 find_program(NASM_EXECUTABLE nasm REQUIRED)
 
 set(RESIDENT_OFFSETS ${PROJECT_SOURCE_DIR}/driver/resident_offsets.inc)
@@ -28,6 +28,7 @@ set(IMAGE_BINARY ${PROJECT_BINARY_DIR}/driver/image.bin)
 set(ROUTINE_BINARY ${PROJECT_BINARY_DIR}/driver/extended_request.bin)
 set(IMAGE_TEMPLATE_SOURCE ${PROJECT_BINARY_DIR}/generated/image_template_data.cpp)
 set(ROUTINE_SOURCE ${PROJECT_BINARY_DIR}/generated/extended_request_data.cpp)
+set(ROUTINE_HEADER ${PROJECT_BINARY_DIR}/generated/extended_request_length.h)
 
 add_custom_command(
     OUTPUT ${IMAGE_TEMPLATE_SOURCE}
@@ -38,13 +39,14 @@ add_custom_command(
     VERBATIM)
 
 add_custom_command(
-    OUTPUT ${ROUTINE_SOURCE}
+    OUTPUT ${ROUTINE_SOURCE} ${ROUTINE_HEADER}
     COMMAND ${CMAKE_COMMAND} -DROUTINE_BINARY=${ROUTINE_BINARY} -DOUTPUT=${ROUTINE_SOURCE}
-            -P ${PROJECT_SOURCE_DIR}/driver/extended_request_data.cmake
+            -DHEADER=${ROUTINE_HEADER} -P ${PROJECT_SOURCE_DIR}/driver/extended_request_data.cmake
     DEPENDS ${ROUTINE_BINARY} ${PROJECT_SOURCE_DIR}/driver/extended_request_data.cmake ${EMBED_BYTES}
     COMMENT "Embedding the extended-request routine as extendedRequestRoutine"
     VERBATIM)
 
-add_custom_target(driver_image DEPENDS ${IMAGE_BINARY} ${IMAGE_TEMPLATE_SOURCE} ${ROUTINE_BINARY} ${ROUTINE_SOURCE})
-set_source_files_properties(${IMAGE_TEMPLATE_SOURCE} ${ROUTINE_SOURCE} PROPERTIES GENERATED TRUE)
+add_custom_target(driver_image
+    DEPENDS ${IMAGE_BINARY} ${IMAGE_TEMPLATE_SOURCE} ${ROUTINE_BINARY} ${ROUTINE_SOURCE} ${ROUTINE_HEADER})
+set_source_files_properties(${IMAGE_TEMPLATE_SOURCE} ${ROUTINE_SOURCE} ${ROUTINE_HEADER} PROPERTIES GENERATED TRUE)
 list(APPEND GENERATED_SOURCES ${IMAGE_TEMPLATE_SOURCE} ${ROUTINE_SOURCE})

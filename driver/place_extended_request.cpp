@@ -1,6 +1,5 @@
 #include "driver/place_extended_request.h"
 
-#include "driver/extended_request.h"
 #include "driver/image_template.h"
 #include "driver/set_image_sizes.h"
 
@@ -15,10 +14,6 @@ int refusesReads(uint16_t n)
     return 0;
 }
 }  // namespace
-
-int extendedRequestFits(uint16_t n) { return n <= largestTableWithExtendedRequest(); }
-
-uint16_t largestTableWithExtendedRequest() { return (uint16_t)((tableAreaLength - extendedRequestLength) / 5); }
 
 uint16_t placeExtendedRequest(uint16_t n)
 {

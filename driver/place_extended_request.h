@@ -8,11 +8,10 @@
 
 #include <stdint.h>
 
-// 1 when a table of n entries leaves room for the routine behind its mode bytes.
-int extendedRequestFits(uint16_t n);
+#include "driver/extended_request.h"
 
-// The most entries a table may have and still get the routine.
-uint16_t largestTableWithExtendedRequest();
+// 1 when a table of n entries leaves room for the routine behind its mode bytes.
+inline int extendedRequestFits(uint16_t n) { return n <= largestTableWithExtendedRequest; }
 
 // For the template's table of n entries, its keys and mode bytes written: places the routine or
 // chooses the fallback, writes extendedJump, and through setImageSizes keepEnd and breakOffset.

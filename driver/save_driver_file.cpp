@@ -31,33 +31,29 @@ const char cantCreateText[] = "\nCan't create file.";
 const char cantWriteText[] = "\nCan't write file.";
 // Said instead of asking for a name when the image cannot hold the table.
 const char tooLongText[] = " Table too long for file: max 50 rows";
-// Said above the name when the table leaves no room for the check of the extended disk functions:
-// the file's filter then refuses every extended write.
-const char extendedRefusedText[] = " Extended writes refused: over ";
-const char rowsText[] = " rows";
+// Said above the name when the table leaves no room for the check of the extended disk functions
+// (the file's filter then refuses every extended write): " Extended writes refused: over 37
+// rows", its number put in when the program is compiled.
+struct ExtendedRefusedLine {
+    char text[48];
+    constexpr ExtendedRefusedLine() : text()
+    {
+        const char before[] = " Extended writes refused: over ", after[] = " rows";
+        int at = 0;
+        for (int i = 0; before[i]; i++)
+            text[at++] = before[i];
+        if (largestTableWithExtendedRequest >= 10)
+            text[at++] = (char)('0' + largestTableWithExtendedRequest / 10);
+        text[at++] = (char)('0' + largestTableWithExtendedRequest % 10);
+        for (int i = 0; after[i]; i++)
+            text[at++] = after[i];
+    }
+};
+constexpr ExtendedRefusedLine extendedRefusedLine;
 
 // The name field stands on the dialog's last row: the third, or the fourth below the line on the
 // extended writes.
 uint8_t fieldRow(const TextWindow& dialog) { return (uint8_t)(dialog.height - 1); }
-
-// The extended writes' line for a table too long for their check, " ... over 37 rows", on the row
-// above the name field.
-void printExtendedRefused(TextWindow& dialog)
-{
-    char text[sizeof extendedRefusedText + 8 + sizeof rowsText];
-    char* at = text;
-    for (const char* c = extendedRefusedText; *c; c++)
-        *at++ = *c;
-    uint16_t largest = largestTableWithExtendedRequest();
-    if (largest >= 10)
-        *at++ = (char)('0' + largest / 10);
-    *at++ = (char)('0' + largest % 10);
-    for (const char* c = rowsText; *c; c++)
-        *at++ = *c;
-    *at = 0;
-    dialog.setCursor(0, (uint8_t)(fieldRow(dialog) - 1), 0);
-    dialog.print(text, messageAttribute);
-}
 
 // 40 characters and a NUL; position 39 is never edited and stays blank.
 struct NameField {
@@ -194,8 +190,10 @@ int saveDriverFile(const IntervalTable& table)
         dialog.close();
         return 0;
     }
-    if (extendedRefused)
-        printExtendedRefused(dialog);
+    if (extendedRefused) {
+        dialog.setCursor(0, (uint8_t)(fieldRow(dialog) - 1), 0);
+        dialog.print(extendedRefusedLine.text, messageAttribute);
+    }
 
     NameField field;
     field.reset();

@@ -131,7 +131,7 @@ int checkExtendedPart(const std::vector<uint8_t>& bytes, unsigned n, const std::
         for (unsigned mode : modes)
             hidden = hidden || mode == 3;
         line = "all extended writes refused: table of " + std::to_string(n) + " rows is over " +
-               std::to_string(largestTableWithExtendedRequest());
+               std::to_string(largestTableWithExtendedRequest);
         if (hidden)
             line += ", and all extended reads: it holds a Hidden interval";
         if ((target & 0xFFFF) == (hidden ? extendedReadsRefused : extendedReadsPassed))

@@ -42,7 +42,7 @@ const char installationNotice[] = "\nProtector installed into memory.\n";
 // What the built filter does with the extended disk functions (42h, 43h), which DOS uses on LBA
 // partitions and disks beyond 8 GB; said on every platform, since it is true of the file too.
 const char extendedChecked[] = "Extended disk functions: checked by the table.";
-const char extendedRefused[] = "Extended disk functions: every write refused, the table is too long to check them.";
+const char extendedRefused[] = "Extended disk functions: writes refused, the table is too long.";
 
 enum { statusDone = 10, statusBannerFailed = 255 };
 

@@ -84,7 +84,7 @@ std::string entries(int n) { return (n < 10 ? " " : "") + std::to_string(n) + " 
 
 int main()
 {
-    const int largest = largestTableWithExtendedRequest();
+    const int largest = largestTableWithExtendedRequest;
     std::printf("Instructions executed by the image per request\n");
     std::vector<uint8_t> one = withTable(1, 0);
     row("function above 0Fh (41h), passed on", count(one, chs(0x41, 0)));

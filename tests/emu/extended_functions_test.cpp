@@ -59,19 +59,7 @@ protected:
         EXPECT_EQ(why, "") << where;
         EXPECT_EQ(packetNow(in), packetOf(lba, count)) << where;
         if (const DiskCall* call = passedCall(in)) {
-            const Regs& e = call->regs;
-            EXPECT_EQ(e.ax, in.ax) << where;
-            EXPECT_EQ(e.bx, in.bx) << where;
-            EXPECT_EQ(e.cx, in.cx) << where;
-            EXPECT_EQ(e.dx, in.dx) << where;
-            EXPECT_EQ(e.si, in.si) << where;
-            EXPECT_EQ(e.di, in.di) << where;
-            EXPECT_EQ(e.bp, in.bp) << where;
-            EXPECT_EQ(e.ds, in.ds) << where;
-            EXPECT_EQ(e.es, in.es) << where;
-            EXPECT_EQ(e.sp, callerStackTop - 6) << where;
-            EXPECT_EQ(hex(e.flags & 0xFFF), hex(in.flags & ~flagIF & 0xFFF)) << where;
-            EXPECT_EQ(call->frame[2], (uint16_t)in.flags) << where;
+            expectPassedOnAsGiven(in, *call, where);
         } else {
             EXPECT_EQ(lastOut.al(), in.al()) << where;
             expectKeptButAx(in, lastOut);

@@ -63,6 +63,29 @@ inline void expectKeptButAx(const Regs& in, const Regs& out)
     EXPECT_EQ(out.sp, callerStackTop);
 }
 
+// The previous handler entered with every register the caller passed, interrupts off as the
+// interrupt left them, and the caller's own interrupt frame (behind its int 13h at
+// callerSegment:0000) on the stack.
+inline void expectPassedOnAsGiven(const Regs& in, const DiskCall& call, const std::string& where)
+{
+    const Regs& e = call.regs;
+    EXPECT_EQ(e.ax, in.ax) << where;
+    EXPECT_EQ(e.bx, in.bx) << where;
+    EXPECT_EQ(e.cx, in.cx) << where;
+    EXPECT_EQ(e.dx, in.dx) << where;
+    EXPECT_EQ(e.si, in.si) << where;
+    EXPECT_EQ(e.di, in.di) << where;
+    EXPECT_EQ(e.bp, in.bp) << where;
+    EXPECT_EQ(e.ds, in.ds) << where;
+    EXPECT_EQ(e.es, in.es) << where;
+    EXPECT_EQ(e.ss, in.ss) << where;
+    EXPECT_EQ(e.sp, callerStackTop - 6) << where;
+    EXPECT_EQ(hex(e.flags & 0xFFF), hex(in.flags & ~flagIF & 0xFFF)) << where;
+    EXPECT_EQ(call.frame[0], 2) << where;
+    EXPECT_EQ(call.frame[1], callerSegment) << where;
+    EXPECT_EQ(call.frame[2], (uint16_t)in.flags) << where;
+}
+
 // Classes of functions 00h-0Fh: 0 not filtered, 1 read, 2 write, 80h format.
 inline uint8_t classOf(uint8_t function)
 {

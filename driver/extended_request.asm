@@ -19,7 +19,9 @@
 ;      address packet (its sector number, 64 bits, at +8), interrupts off.
 ; Out: asClassic or lastAddress with its word (AL) on the stack and CH, CL, DH the classic
 ;      address; or refuse.
-; Changes AX BX CX DX SI DI DS, which the frame gives back; keeps ES and BP.
+; Changes AX BX CX DX DI DS, which the frame gives back; keeps ES, SI and BP (function 08h of the
+; previous handler keeps SI, DS and BP, as the BIOS's does).
+; Stack: 4 bytes of its own, then driveGeometry's (2) and the previous handler's (6 and its own).
 extendedRequest:
         push ax
         mov di, driveGeometryAt

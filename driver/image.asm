@@ -113,8 +113,10 @@ traced:
         mov di, traceText
         jmp short warnScreen
 
-; The extended-request routine ends here, its own word (AL 0 read, 1 write) on the stack.
-; In: CX, DH the classic address (CH, CL cylinder and sector, DH head). Out: the classic path.
+; Where the extended-request routine ends, its own word (AL 0 read, 1 write) on the stack:
+; lastAddress for a sector beyond cylinder 1023 (or beyond 2^32 sectors), asClassic with CH, CL and
+; DH the sector's classic address. In: BP = frame. Out: classicRequest with AL 02h or 03h, AH 0,
+; CX and DX the classic address. Changes AX CX DX.
 lastAddress:
         assertAt lastAddressAt - 100h
         or cx, byte -1                  ; cylinder 1023, sector 63 ...

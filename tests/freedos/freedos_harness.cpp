@@ -1,0 +1,363 @@
+#include "tests/freedos/freedos_harness.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <zlib.h>
+
+#include "tests/freedos/image_files.h"
+#include "tests/freedos/qemu_monitor.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+const int pollMilliseconds = 25;
+// A reaction whose screen has not changed after this long is taken to have been lost.
+const int reactionPatienceMilliseconds = 2000;
+
+// The protector's warning: its text at row 1, column 9, in CFh, and the cursor behind it.
+const char warningText[] = "protected fields writing ! Press ESC";
+const int warningRow = 1, warningColumn = 9;
+
+int unpackFloppy(const fs::path& source, const fs::path& target)
+{
+    // gzread reads an uncompressed image unchanged, so both forms of the floppy work.
+    gzFile in = gzopen(source.c_str(), "rb");
+    if (!in)
+        return 0;
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    int got;
+    while ((got = gzread(in, chunk, sizeof chunk)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    int ok = got == 0 && bytes.size() == 1474560;
+    gzclose(in);
+    return ok && writeHostBytes(target, bytes);
+}
+
+bool sameScreen(const ScreenCells& a, const ScreenCells& b)
+{
+    return a.cursorRow == b.cursorRow && a.cursorColumn == b.cursorColumn &&
+           std::memcmp(a.cells, b.cells, sizeof a.cells) == 0;
+}
+
+std::string rowText(const ScreenCells& screen, int row)
+{
+    std::string text;
+    for (int column = 0; column < pictureColumns; column++) {
+        uint8_t c = (uint8_t)screen.cells[row * pictureColumns + column];
+        text += c >= 0x20 && c < 0x7F ? (char)c : ' ';
+    }
+    return text;
+}
+
+bool warningShown(const ScreenCells& screen)
+{
+    const int length = (int)std::strlen(warningText);
+    if (screen.cursorRow != warningRow || screen.cursorColumn != warningColumn + length)
+        return false;
+    for (int i = 0; i < length; i++)
+        if (screen.cells[warningRow * pictureColumns + warningColumn + i] != (0xCF00 | (uint8_t)warningText[i]))
+            return false;
+    return true;
+}
+
+// FreeDOS asks "(A)bort, (I)gnore, (R)etry, (F)ail?" with the cursor behind the question.
+bool criticalErrorShown(const ScreenCells& screen)
+{
+    if (screen.cursorRow < 0 || screen.cursorRow >= pictureRows)
+        return false;
+    std::string row = rowText(screen, screen.cursorRow).substr(0, (size_t)screen.cursorColumn);
+    return row.find("(A)bort") != std::string::npos && row.find("(F)ail?") != std::string::npos;
+}
+
+std::string currentTestName()
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "outside-a-test";
+    for (char& c : name)
+        if (c == '/')
+            c = '_';
+    return name;
+}
+
+std::string fileText(const fs::path& path)
+{
+    std::vector<uint8_t> bytes = readHostBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+}  // namespace
+
+fs::path freedosFloppy(std::string& whyNot)
+{
+    if (const char* named = std::getenv("DSKWARD_FREEDOS_IMAGE"); named && *named) {
+        if (fs::is_regular_file(named))
+            return named;
+        whyNot = std::string("DSKWARD_FREEDOS_IMAGE names ") + named + ", which is not there";
+        return {};
+    }
+    if (*FREEDOS_FLOPPY && fs::is_regular_file(FREEDOS_FLOPPY))
+        return FREEDOS_FLOPPY;
+    whyNot = "no FreeDOS boot floppy: none was found at configure time (" FREEDOS_FLOPPY_SEARCHED
+             "), and DSKWARD_FREEDOS_IMAGE is not set";
+    return {};
+}
+
+void FreedosTest::SetUp()
+{
+    std::string whyNot;
+    if (freedosFloppy(whyNot).empty())
+        GTEST_SKIP() << "FreeDOS tests skipped: " << whyNot;
+}
+
+std::string screenText(const ScreenCells& screen)
+{
+    std::string text;
+    for (int row = 0; row < pictureRows; row++)
+        text += rowText(screen, row) + "\n";
+    return text;
+}
+
+FreedosRun::FreedosRun()
+{
+    char pattern[] = "/tmp/freedos-run-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        note("no scratch folder");
+        return;
+    }
+    root_ = pattern;
+    floppy_ = root_ / "floppy.img";
+    std::string whyNot;
+    fs::path source = freedosFloppy(whyNot);
+    if (source.empty())
+        note(whyNot);
+    else if (!unpackFloppy(source, floppy_))
+        note(source.string() + ": not a 1.44 MB floppy image (plain or gzip-compressed)");
+}
+
+FreedosRun::~FreedosRun()
+{
+    if (!root_.empty() && !std::getenv("DSKWARD_KEEP_FREEDOS_RUNS")) {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+}
+
+void FreedosRun::note(const std::string& text) { failure_ += text + "\n"; }
+
+void FreedosRun::addFile(const fs::path& source, const std::string& dosName)
+{
+    std::string error;
+    if (!fs::is_regular_file(source))
+        note(source.string() + ": not there");
+    else if (!copyIntoImage(mtoolsImage(floppy_), source, dosName, error))
+        note(error);
+}
+
+void FreedosRun::addFileFromImage(const fs::path& image, const std::string& dosName)
+{
+    std::vector<uint8_t> bytes;
+    if (!readFromImage(mtoolsImage(image), dosName, bytes))
+        note(image.string() + ": holds no " + dosName);
+    else
+        writeFile(dosName, bytes);
+}
+
+void FreedosRun::writeFile(const std::string& dosName, const std::vector<uint8_t>& bytes)
+{
+    fs::path source = root_ / ("file." + dosName);
+    if (!writeHostBytes(source, bytes))
+        note(source.string() + ": cannot be written");
+    else
+        addFile(source, dosName);
+    std::error_code ignored;
+    fs::remove(source, ignored);
+}
+
+void FreedosRun::writeFile(const std::string& dosName, const std::string& text)
+{
+    writeFile(dosName, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+std::vector<uint8_t> FreedosRun::readFile(const std::string& dosName) const
+{
+    std::vector<uint8_t> bytes;
+    readFromImage(mtoolsImage(floppy_), dosName, bytes);
+    return bytes;
+}
+
+std::string FreedosRun::readText(const std::string& dosName) const
+{
+    std::vector<uint8_t> bytes = readFile(dosName);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+bool FreedosRun::exists(const std::string& dosName) const
+{
+    std::vector<uint8_t> bytes;
+    return readFromImage(mtoolsImage(floppy_), dosName, bytes);
+}
+
+void FreedosRun::addConfigLine(const std::string& line) { configLines_.push_back(line); }
+
+void FreedosRun::addCommand(const std::string& command) { commands_.push_back(command); }
+
+void FreedosRun::setHardDisk(const fs::path& image) { hardDisk_ = fs::absolute(image); }
+
+void FreedosRun::addKey(const std::string& qemuKey, const std::string& waitFor) { keys_.push_back({qemuKey, waitFor}); }
+
+void FreedosRun::writeStartFiles()
+{
+    // No boot menu and no pause for F5/F8; the shell stays the floppy's own.
+    std::string config = "SWITCHES=/N\r\nFILES=20\r\n";
+    for (const std::string& line : configLines_)
+        config += line + "\r\n";
+    config += "SHELL=A:\\COMMAND.COM /E:512 /P\r\n";
+    writeFile("CONFIG.SYS", config);
+    std::string autoexec = "@ECHO OFF\r\n";
+    for (const std::string& command : commands_)
+        autoexec += command + "\r\n";
+    autoexec += "QUIT.COM\r\n";
+    writeFile("AUTOEXEC.BAT", autoexec);
+    addFile(builtFile("probes/QUIT.COM"), "QUIT.COM");
+}
+
+int FreedosRun::run(int timeoutSeconds)
+{
+    if (failure_.empty())
+        writeStartFiles();
+    if (!failure_.empty())
+        return 0;
+    const fs::path socket = root_ / "monitor.sock";
+    const fs::path log = root_ / "qemu.log";
+    std::vector<std::string> arguments = {
+        "timeout", "-k", "5", std::to_string(timeoutSeconds + 15), "qemu-system-i386",
+        "-display", "none", "-net", "none",
+        "-drive", "file=" + floppy_.string() + ",format=raw,if=floppy",
+        "-boot", "a",
+        "-device", "isa-debug-exit,iobase=0xf4,iosize=0x04",
+        "-monitor", "unix:" + socket.string() + ",server,nowait",
+    };
+    if (!hardDisk_.empty()) {
+        arguments.push_back("-drive");
+        arguments.push_back("file=" + hardDisk_.string() + ",format=raw,if=ide,index=0");
+    }
+    pid_t child = fork();
+    if (child < 0) {
+        note("cannot start QEMU");
+        return 0;
+    }
+    if (child == 0) {
+        // QEMU writes the monitor's memory dumps into its working folder: the run's own.
+        if (chdir(root_.c_str()) != 0)
+            _exit(126);
+        int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out >= 0) {
+            dup2(out, 1);
+            dup2(out, 2);
+        }
+        std::vector<char*> argv;
+        for (std::string& a : arguments)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+
+    QemuMonitor monitor;
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+    int status = 0;
+    bool ended = false;
+    bool connected = monitor.connect(socket, 10000);
+    ScreenCells screen{}, previous{}, reactedTo{}, keyBase{};
+    bool havePrevious = false, awaitingChange = false;
+    Clock::time_point reactedAt;
+    size_t nextKey = 0;
+    while (!ended) {
+        if (waitpid(child, &status, WNOHANG) == child) {
+            ended = true;
+            break;
+        }
+        if (Clock::now() >= deadline)
+            break;
+        if (!connected || !monitor.readScreen(root_, screen)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(pollMilliseconds));
+            continue;
+        }
+        lastScreen = screen;
+        const bool holdsStill = havePrevious && sameScreen(screen, previous);
+        previous = screen;
+        havePrevious = true;
+        bool again = false;
+        if (awaitingChange && !sameScreen(screen, reactedTo))
+            awaitingChange = false;
+        else if (awaitingChange && Clock::now() - reactedAt > std::chrono::milliseconds(reactionPatienceMilliseconds))
+            awaitingChange = false, again = true;   // the key went astray: the same event, answered again
+        if (!awaitingChange) {
+            std::string key;
+            if (warningShown(screen)) {
+                if (!again && warnings++ == 0)
+                    firstWarning = screen;
+                key = "esc";
+            } else if (criticalErrorShown(screen)) {
+                criticalErrors += !again;
+                key = criticalErrorKey_;
+            } else if (nextKey < keys_.size() && holdsStill &&
+                       (keys_[nextKey].waitFor.empty() ? !sameScreen(screen, keyBase)
+                                                        : screenText(screen).find(keys_[nextKey].waitFor) != std::string::npos)) {
+                key = keys_[nextKey++].name;
+                keysSent++;
+                keyBase = screen;
+            }
+            if (!key.empty()) {
+                monitor.sendKey(key);
+                reactedTo = screen;
+                reactedAt = Clock::now();
+                awaitingChange = true;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(pollMilliseconds));
+    }
+
+    if (!ended) {
+        // It hangs: keep what the display shows, then end QEMU.
+        const fs::path picture = fs::path(BUILD_DIR) / "Testing" / "Temporary" / ("freedos-" + currentTestName() + ".png");
+        int width, height;
+        std::vector<uint8_t> rgb;
+        std::error_code ignored;
+        fs::create_directories(picture.parent_path(), ignored);
+        if (connected && monitor.screenshot("hung.ppm") && readPpm(root_ / "hung.ppm", width, height, rgb) &&
+            writePng(picture.string(), width, height, rgb))
+            note("DOS did not reach the end of AUTOEXEC.BAT in " + std::to_string(timeoutSeconds) +
+                 " s; its screen then: " + picture.string());
+        else
+            note("DOS did not reach the end of AUTOEXEC.BAT in " + std::to_string(timeoutSeconds) +
+                 " s, and its screen could not be kept");
+        note("the last text screen:\n" + screenText(lastScreen));
+        // timeout hands the signal on to QEMU, and kills it after a grace period.
+        if (!connected || !monitor.command("quit"))
+            kill(child, SIGTERM);
+        waitpid(child, &status, 0);
+        return 0;
+    }
+    if (const char* dump = std::getenv("DSKWARD_FREEDOS_WARNING_DUMP"); dump && *dump && warnings > 0)
+        writeScreenDump(dump, firstWarning);
+    // QEMU's exit status after QUIT.COM's byte 0 at the debug-exit port.
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 1) {
+        note("QEMU ended otherwise than through QUIT.COM (status " + std::to_string(status) + "):\n" + fileText(log));
+        return 0;
+    }
+    return 1;
+}
+
+fs::path builtFile(const std::string& relative) { return fs::path(BUILD_DIR) / relative; }
+
+fs::path distributionFloppy() { return builtFile("dist/dskward.img"); }

@@ -20,8 +20,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const int pollMilliseconds = 25;
-// A reaction whose screen has not changed after this long is taken to have been lost.
-const int reactionPatienceMilliseconds = 2000;
 
 // The protector's warning: its text at row 1, column 9, in CFh, and the cursor behind it.
 const char warningText[] = "protected fields writing ! Press ESC";
@@ -48,6 +46,41 @@ bool sameScreen(const ScreenCells& a, const ScreenCells& b)
     return a.cursorRow == b.cursorRow && a.cursorColumn == b.cursorColumn &&
            std::memcmp(a.cells, b.cells, sizeof a.cells) == 0;
 }
+
+// A key the harness sent in answer to the screen, until its effect has been seen: the program
+// took it from the type-ahead buffer (the buffer's head moved) and then redrew the screen, or
+// let it stand a while (a warning shown again looks exactly as before). A key that nothing takes
+// in time is taken to have been lost, and the same screen is answered again.
+struct Reaction {
+    bool active = false;
+    ScreenCells screen{};
+    uint16_t head = 0;
+    bool taken = false;
+    Clock::time_point sentAt, takenAt;
+
+    void start(const ScreenCells& now, uint16_t keyboardHead)
+    {
+        active = true;
+        screen = now;
+        head = keyboardHead;
+        taken = false;
+        sentAt = Clock::now();
+    }
+
+    bool settled(const ScreenCells& now, uint16_t keyboardHead, bool& again)
+    {
+        using std::chrono::milliseconds;
+        if (!taken && keyboardHead != head) {
+            taken = true;
+            takenAt = Clock::now();
+        }
+        if (taken)
+            return !sameScreen(now, screen) || Clock::now() - takenAt > milliseconds(200);
+        again = Clock::now() - sentAt > milliseconds(2000);
+        return again;
+    }
+};
+
 
 std::string rowText(const ScreenCells& screen, int row)
 {
@@ -277,9 +310,10 @@ int FreedosRun::run(int timeoutSeconds)
     int status = 0;
     bool ended = false;
     bool connected = monitor.connect(socket, 10000);
-    ScreenCells screen{}, previous{}, reactedTo{}, keyBase{};
-    bool havePrevious = false, awaitingChange = false;
-    Clock::time_point reactedAt;
+    ScreenCells screen{}, previous{}, keyBase{};
+    uint16_t keyboardHead = 0;
+    bool havePrevious = false;
+    Reaction pending;
     size_t nextKey = 0;
     while (!ended) {
         if (waitpid(child, &status, WNOHANG) == child) {
@@ -288,7 +322,7 @@ int FreedosRun::run(int timeoutSeconds)
         }
         if (Clock::now() >= deadline)
             break;
-        if (!connected || !monitor.readScreen(root_, screen)) {
+        if (!connected || !monitor.readScreen(root_, screen, keyboardHead)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(pollMilliseconds));
             continue;
         }
@@ -297,11 +331,10 @@ int FreedosRun::run(int timeoutSeconds)
         previous = screen;
         havePrevious = true;
         bool again = false;
-        if (awaitingChange && !sameScreen(screen, reactedTo))
-            awaitingChange = false;
-        else if (awaitingChange && Clock::now() - reactedAt > std::chrono::milliseconds(reactionPatienceMilliseconds))
-            awaitingChange = false, again = true;   // the key went astray: the same event, answered again
-        if (!awaitingChange) {
+        if (pending.active && pending.settled(screen, keyboardHead, again)) {
+            pending.active = false;
+        }
+        if (!pending.active) {
             std::string key;
             if (warningShown(screen)) {
                 if (!again && warnings++ == 0)
@@ -319,9 +352,7 @@ int FreedosRun::run(int timeoutSeconds)
             }
             if (!key.empty()) {
                 monitor.sendKey(key);
-                reactedTo = screen;
-                reactedAt = Clock::now();
-                awaitingChange = true;
+                pending.start(screen, keyboardHead);
             }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(pollMilliseconds));

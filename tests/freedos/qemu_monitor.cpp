@@ -85,20 +85,23 @@ int QemuMonitor::command(const std::string& line, std::string* answer, int timeo
     return ok;
 }
 
-int QemuMonitor::readScreen(const std::filesystem::path& folder, ScreenCells& screen)
+int QemuMonitor::readScreen(const std::filesystem::path& folder, ScreenCells& screen, uint16_t& keyboardHead)
 {
-    // File names without a folder: the monitor reads a slash in its arguments as division.
-    if (!command("pmemsave 0xb8000 4000 screen.bin") || !command("pmemsave 0x450 2 cursor.bin"))
+    // The BIOS data area from the type-ahead buffer's head (0041Ah) to page 0's cursor (00450h:
+    // column, then row). File names without a folder: the monitor reads a slash as division.
+    enum { dataStart = 0x41A, headAt = 0x41A - dataStart, cursorAt = 0x450 - dataStart, dataLength = cursorAt + 2 };
+    if (!command("pmemsave 0xb8000 4000 screen.bin") ||
+        !command("pmemsave " + std::to_string(dataStart) + " " + std::to_string(dataLength) + " bios.bin"))
         return 0;
     std::vector<uint8_t> cells = readHostBytes(folder / "screen.bin");
-    std::vector<uint8_t> cursor = readHostBytes(folder / "cursor.bin");
-    if (cells.size() != 4000 || cursor.size() != 2)
+    std::vector<uint8_t> bios = readHostBytes(folder / "bios.bin");
+    if (cells.size() != 4000 || bios.size() != dataLength)
         return 0;
     for (int i = 0; i < pictureColumns * pictureRows; i++)
         screen.cells[i] = (uint16_t)(cells[2 * i] | cells[2 * i + 1] << 8);
-    // The BIOS keeps page 0's cursor as column, then row.
-    screen.cursorColumn = cursor[0];
-    screen.cursorRow = cursor[1];
+    screen.cursorColumn = bios[cursorAt];
+    screen.cursorRow = bios[cursorAt + 1];
+    keyboardHead = (uint16_t)(bios[headAt] | bios[headAt + 1] << 8);
     return 1;
 }
 

@@ -20,9 +20,10 @@ public:
     // not answer in time (or is gone).
     int command(const std::string& line, std::string* answer = nullptr, int timeoutMilliseconds = 5000);
 
-    // The colour text screen (B800:0000) and page 0's cursor (from the BIOS data area). QEMU
-    // writes the memory into files of its working folder, which must be `folder`.
-    int readScreen(const std::filesystem::path& folder, ScreenCells& screen);
+    // The colour text screen (B800:0000), page 0's cursor and the head of the BIOS type-ahead
+    // buffer, which moves on each key a program takes (both from the BIOS data area). QEMU writes
+    // the memory into files of its working folder, which must be `folder`.
+    int readScreen(const std::filesystem::path& folder, ScreenCells& screen, uint16_t& keyboardHead);
     // A key pressed and released, by QEMU's key name ("esc", "ret", "f2", "shift-n").
     int sendKey(const std::string& name) { return command("sendkey " + name); }
     // What the display shows, as QEMU renders it, into a PPM file of the working folder.

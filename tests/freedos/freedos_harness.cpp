@@ -243,6 +243,20 @@ void FreedosRun::addConfigLine(const std::string& line) { configLines_.push_back
 
 void FreedosRun::addCommand(const std::string& command) { commands_.push_back(command); }
 
+void FreedosRun::addExitStatusCommands(const std::string& dosFile, const std::vector<int>& levels)
+{
+    const std::string label = "S" + std::to_string(++labels_) + "L";
+    for (int level : levels)
+        addCommand("IF ERRORLEVEL " + std::to_string(level) + " GOTO " + label + std::to_string(level));
+    for (int level : levels) {
+        addCommand(":" + label + std::to_string(level));
+        // A blank before ">": the shell would read a digit there as part of the redirection.
+        addCommand("ECHO " + std::to_string(level) + " >A:\\" + dosFile);
+        addCommand("GOTO " + label + "END");
+    }
+    addCommand(":" + label + "END");
+}
+
 void FreedosRun::setHardDisk(const fs::path& image) { hardDisk_ = fs::absolute(image); }
 
 void FreedosRun::addKey(const std::string& qemuKey, const std::string& waitFor) { keys_.push_back({qemuKey, waitFor}); }

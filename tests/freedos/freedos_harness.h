@@ -59,6 +59,10 @@ public:
     void addConfigLine(const std::string& line);
     // AUTOEXEC.BAT commands, after @ECHO OFF; QUIT.COM runs after the last.
     void addCommand(const std::string& command);
+    // Commands that write the exit status of the command before them into A:\dosFile, as IF
+    // ERRORLEVEL sees it: the largest of levels (from the largest down; 0 is always reached) that
+    // the status reaches, as a number and a blank ("10 ").
+    void addExitStatusCommands(const std::string& dosFile, const std::vector<int>& levels);
     // BIOS hard disk 80h.
     void setHardDisk(const std::filesystem::path& image);
 
@@ -95,6 +99,7 @@ private:
     std::vector<std::string> commands_;
     std::vector<Key> keys_;
     std::string criticalErrorKey_ = "f";
+    int labels_ = 0;
     std::string failure_;
 };
 

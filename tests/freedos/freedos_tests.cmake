@@ -37,7 +37,8 @@ endif()
 find_program(MKFS_FAT_EXECUTABLE mkfs.fat PATHS /usr/sbin /sbin REQUIRED)
 
 file(GLOB FREEDOS_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/freedos/*.cpp)
-add_executable(freedos_tests ${FREEDOS_SOURCES} ${CMAKE_CURRENT_SOURCE_DIR}/tmux/tmux_session.cpp)
+add_executable(freedos_tests ${FREEDOS_SOURCES} ${CMAKE_CURRENT_SOURCE_DIR}/tmux/tmux_session.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tmux/editor_key_script.cpp)
 target_include_directories(freedos_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(freedos_tests PRIVATE
     BUILD_DIR="${PROJECT_BINARY_DIR}" SOURCE_DIR="${PROJECT_SOURCE_DIR}"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds what changed and runs every test: unit tests (under AddressSanitizer and
 # UndefinedBehaviorSanitizer), emulator tests of the resident image, DOSBox end-to-end runs of the
-# .COM files and the terminal runs of the Linux editor.
+# .COM files, the terminal runs of the Linux editor and FreeDOS booted in QEMU.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -f build/CMakeCache.txt ] || cmake -S . -B build

@@ -14,21 +14,41 @@ uint32_t diskKeyOf(const TableRow& row)
            (uint32_t)(cellValue(row, columnHead) & 0xFF) << 6 |
            (uint32_t)(cellValue(row, columnSector) & 0x3F);
 }
+
+// The filter governs by key order: each entry holds up to the next higher key. So the entries go
+// in ascending key order whatever order the rows stand in, and a row that shares its key with an
+// earlier one stays behind it, where it governs that key as the later row of the table. The
+// table itself, as the editor shows it, is left as it is.
+void sortByKey(const IntervalTable& table, uint16_t n, uint32_t* keys, uint8_t* order)
+{
+    for (uint16_t i = 0; i < n; i++) {
+        uint32_t key = diskKeyOf(table.rows[i]);
+        uint16_t at = i;
+        for (; at > 0 && keys[at - 1] > key; at--) {
+            keys[at] = keys[at - 1];
+            order[at] = order[at - 1];
+        }
+        keys[at] = key;
+        order[at] = (uint8_t)i;
+    }
+}
 }  // namespace
 
 uint16_t buildDriverImage(const IntervalTable& table)
 {
     uint16_t n = (uint16_t)table.count;
-    if (n > templateWord(tableCapacityField))
+    if (n > templateWord(tableCapacityField) || n > tableCapacity)
         return 0;
+    uint32_t sortedKeys[tableCapacity];
+    uint8_t order[tableCapacity];
+    sortByKey(table, n, sortedKeys, order);
     uint8_t* keys = imageTemplate + tableArea;
     uint8_t* modes = keys + 4 * n;
     for (uint16_t i = 0; i < n; i++) {
-        const TableRow& row = table.rows[i];
-        uint32_t key = diskKeyOf(row);
+        uint32_t key = sortedKeys[i];
         for (int b = 0; b < 4; b++)
             keys[4 * i + b] = (uint8_t)(key >> (8 * b));
-        modes[i] = (uint8_t)cellValue(row, columnMode);
+        modes[i] = (uint8_t)cellValue(table.rows[order[i]], columnMode);
     }
     setTemplateWord(entryCountField, n);
     return setImageSizes(n);

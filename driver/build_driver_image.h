@@ -7,6 +7,8 @@
 #include "table/interval_table.h"
 
 // 782, the length of the driver file, when built; 0 when the table has more rows than the image
-// holds, and then the template is exactly as before. Rows go in as they stand: no sorting, no
-// merging, values cut to their fields' widths.
+// holds, and then the template is exactly as before. The entries are the rows in ascending key
+// order (rows with equal keys in table order), so the file governs every address as the rows say
+// whatever order they stand in; the table is not changed. No merging; values cut to their fields'
+// widths.
 uint16_t buildDriverImage(const IntervalTable& table);

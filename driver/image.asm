@@ -147,7 +147,8 @@ classicRequest:
         or dl, ch
 
 ; Scan: the entry just before the first key (from the second on) that is greater than the request
-; key governs; the last one when none is; the first one when the key lies below the first key.
+; key governs; the last one when none is; the first one when the key lies below the second key, so
+; also below its own (the lowest, in the ascending tables the generator builds).
 ; In:  DX:BX request key, AL class. Out: BL mode byte of the governing entry.
 scanTable:
         assertAt 069h

@@ -126,27 +126,29 @@ int askReplace(TextWindow& dialog)
 
 // Writes the image over a file that exists now (created empty, or about to be replaced). A file
 // DOS would later run must be whole: after a failed or short write or close it is removed.
-// createdHere: the empty file is ours, so it goes too when it cannot even be opened.
-void writeImage(TextWindow& dialog, const char* name, uint16_t length, int createdHere)
+// createdHere: the empty file is ours, so it goes too when it cannot even be opened. 1 when the
+// file holds the image.
+int writeImage(TextWindow& dialog, const char* name, uint16_t length, int createdHere)
 {
     int handle = fileOpenWrite(name);
     if (handle < 0) {
         if (createdHere)
             fileRemove(name);
         dialog.print(cantOpenText, messageAttribute);
-        return;
+        return 0;
     }
     uint16_t written = fileWrite(handle, imageTemplate, length);
     int closed = fileClose(handle);
     if (written == length && closed)
-        return;
+        return 1;
     fileRemove(name);
     dialog.print(cantWriteText, messageAttribute);
     readKey();
+    return 0;
 }
 }  // namespace
 
-void saveDriverFile(const IntervalTable& table)
+int saveDriverFile(const IntervalTable& table)
 {
     uint16_t length = buildDriverImage(table);
 
@@ -159,19 +161,20 @@ void saveDriverFile(const IntervalTable& table)
         dialog.print(tooLongText, messageAttribute);
         readKey();
         dialog.close();
-        return;
+        return 0;
     }
 
     NameField field;
     field.reset();
     char name[fieldLength + 1];
+    int written = 0;
     for (;;) {
         if (!editName(dialog, field))
             break;
         field.fileName(name);
         CreateResult created = dosCreateNewFile(name);
         if (created == createDone) {
-            writeImage(dialog, name, length, 1);
+            written = writeImage(dialog, name, length, 1);
             break;
         }
         if (created == createFailed) {
@@ -183,8 +186,9 @@ void saveDriverFile(const IntervalTable& table)
         if (answer == 0)
             continue;
         if (answer == 1)
-            writeImage(dialog, name, length, 0);
+            written = writeImage(dialog, name, length, 0);
         break;
     }
     dialog.close();
+    return written;
 }

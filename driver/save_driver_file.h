@@ -5,5 +5,6 @@
 #include "table/interval_table.h"
 
 // The screen under the dialog is as before when it returns. Every failure is reported in the
-// dialog; no failure leaves a partly written driver file behind.
-void saveDriverFile(const IntervalTable& table);
+// dialog; no failure leaves a partly written driver file behind. 1 when the file was written, 0
+// when nothing was (the user left the dialog, the table is too long, or the file failed).
+int saveDriverFile(const IntervalTable& table);

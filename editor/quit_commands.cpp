@@ -30,8 +30,10 @@ int16_t askSaveAndQuit(uint16_t)
         editorRunning = 0;
         result = 0;
     } else if (answer == keyYes || answer == keyYesSmall) {
-        editorRunning = 0;
-        saveDriverFile(workingTable);
+        // Only a written file ends the editor: after a refusal, a failure or ESC in the file
+        // dialog the table, with every edit, is still there to save again.
+        if (saveDriverFile(workingTable))
+            editorRunning = 0;
         result = 0;
     } else if (answer == keyEscape) {
         result = 0;

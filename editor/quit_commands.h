@@ -1,5 +1,5 @@
-// The editor's ways out and its save key: ESC asks whether to save, Alt-X and Ctrl-C leave at
-// once, F2 saves and stays.
+// The editor's ways out and its save key: ESC asks whether to save (Y ends the editor once the
+// file is written), Alt-X and Ctrl-C leave at once, F2 saves and stays.
 #pragma once
 
 #include <stdint.h>

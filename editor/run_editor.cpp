@@ -13,6 +13,11 @@ void runEditor()
 {
     runSurvey();
     workingTable.copyFrom(initialTable);
+    // Each row holds up to the next one by address; shown in that order, a row's neighbour on the
+    // screen is where its interval ends. Partitions listed out of disk order, or extended chains
+    // that link backwards, would otherwise stand apart from what they cover. The sort is stable and
+    // moves each row whole, letter and all.
+    workingTable.sort();
 
     CursorPosition userCursor;
     getCursorPosition(&userCursor);

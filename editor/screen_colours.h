@@ -10,6 +10,7 @@ enum ScreenColour : uint8_t {
     keyCaptionColour = 0x38,  // dark grey on cyan: key captions in the key bar
     logoBorderColour = 0x7E,  // yellow on light grey
     logoTextColour = 0x7F,    // white on light grey
+    noticeColour = 0x4E,      // yellow on red: the survey's notice of what it had no room for
     cellColour = 0x0B,        // light cyan on black: cell texts; key names in the hint line
     cursorBoxColour = 0x70,   // black on light grey: the double frame around the current cell
     hintKeyColour = 0x0E,     // yellow on black: keys and kind names in the hint line

@@ -4,6 +4,7 @@
 #include "editor/screen_colours.h"
 #include "editor/table_view.h"
 #include "editor/text_piece.h"
+#include "table/survey_notice.h"
 
 namespace {
 
@@ -25,6 +26,10 @@ constexpr auto logoBottom = cp866(u8"█▄▄▄▄▄▄▄▄█");
 // The logo's left column, counted back from screenWindow's inner width.
 enum { logoOffsetFromRight = 15 };
 
+// The survey's notice stands on the free row between the key bar and the table, left of the logo,
+// for as long as the editor runs: the table below lacks what it names.
+enum { surveyNoticeRow = 2 };
+
 }  // namespace
 
 void drawScreenFrame()
@@ -36,6 +41,11 @@ void drawScreenFrame()
         screenWindow.print("\n\n\nHead\n\n\nSector\n\n\ndrive", captionColour);
     screenWindow.setCursor(0, 0, 0);
     printPieces(screenWindow, keyBar);
+    char leftOut[surveyNoticeRoom];
+    if (surveyLeftOutNotice(leftOut)) {
+        screenWindow.setCursor(0, surveyNoticeRow, 0);
+        screenWindow.print(leftOut, noticeColour);
+    }
     drawLogo(CursorPosition{(uint8_t)(screenWindow.width - logoOffsetFromRight), 0});
 }
 

@@ -129,11 +129,16 @@ int describeDriverFile(const std::vector<uint8_t>& bytes, std::string& listing, 
     listing += "  #  drive  cyl  head  sec  mode    key        covers\n";
     // The filter compares the request with the keys from the second one on and takes the entry
     // just before the first key above it: entry 0 serves everything below the second key (below
-    // its own key too), entry i the addresses from the highest of keys 1..i up to key i + 1.
+    // its own key too), entry i the addresses from the highest of keys 1..i up to key i + 1. The
+    // generator writes its entries in ascending key order; a file out of that order (made by hand,
+    // or by an older build) is listed as the filter reads it, and its first key out of order named.
     uint32_t highest = 0;
+    unsigned firstOutOfOrder = 0;
     for (unsigned i = 0; i < n; i++) {
         if (i > 0)
             highest = i == 1 || keys[i] > highest ? keys[i] : highest;
+        if (i > 0 && keys[i] < keys[i - 1] && !firstOutOfOrder)
+            firstOutOfOrder = i + 1;
         char line[96];
         std::snprintf(line, sizeof line, "%3u  %-5s %4u  %4u  %3u  %-6s  %08X   ", i + 1,
                       driveName(keys[i] >> 24).c_str(), (unsigned)(keys[i] >> 14) & 0x3FF,
@@ -151,6 +156,9 @@ int describeDriverFile(const std::vector<uint8_t>& bytes, std::string& listing, 
             covers = padded(from, 14) + " up to " + diskKeyText(keys[i + 1]);
         listing += line + covers + "\n";
     }
+    if (firstOutOfOrder)
+        listing += "  not in ascending key order from entry " + std::to_string(firstOutOfOrder) +
+                   ": each entry governs only what it covers\n";
     return 1;
 }
 

@@ -30,13 +30,46 @@ void startSurvey()
         surveyState.records[i] = floppyRecords[i];
     surveyState.recordCount = 4;
     surveyState.nextLetter = firstPartitionLetter;
+    surveyState.firstDriveLeftOut = noDriveLeftOut;
+    surveyState.extraCount = 0;
+}
+
+// 1 once a master boot record has found no room: the walk goes disk by disk, so every disk from
+// that one on is left out whole.
+int diskLeftOutWhole()
+{
+    for (int i = 0; i < surveyState.extraCount; i++)
+        if ((surveyState.extraRecords[i].bytes[recordKindLetter] & 7) == kindMbr)
+            return 1;
+    return 0;
+}
+
+// A record that found the 26 rows full. Without a row of its own a structure would fall under
+// the row before it, often a data area open for writing; as an extra System row it stays
+// protected, and the data area behind it with it. A disk left out whole needs only the row of its
+// master boot record: System from there covers that disk and the later ones up to the next row,
+// so their partitions add nothing. Extended partitions left out are not followed.
+void keepLeftOut(const SurveyRecord& record, uint8_t kindLetter)
+{
+    if (surveyState.firstDriveLeftOut == noDriveLeftOut)
+        surveyState.firstDriveLeftOut = record.bytes[recordDrive];
+    RowKind kind = (RowKind)(kindLetter & 7);
+    if (kind == kindData || surveyState.extraCount >= surveyExtraLimit)
+        return;
+    if (kind != kindMbr && diskLeftOutWhole())
+        return;
+    SurveyRecord& slot = surveyState.extraRecords[surveyState.extraCount++];
+    slot = record;
+    slot.bytes[recordKindLetter] = kind;   // the letters stay with the rows the survey could list
 }
 
 // Appends when there is room; 1 when appended.
 int appendRecord(const SurveyRecord& record, uint8_t kindLetter)
 {
-    if (surveyState.recordCount >= surveyRecordLimit)
+    if (surveyState.recordCount >= surveyRecordLimit) {
+        keepLeftOut(record, kindLetter);
         return 0;
+    }
     SurveyRecord& slot = surveyState.records[surveyState.recordCount++];
     slot = record;
     slot.bytes[recordKindLetter] = kindLetter;
@@ -76,14 +109,14 @@ void surveyEntry(const uint8_t* entry, uint8_t drive)
         return;
     }
     uint8_t letter = surveyState.nextLetter;
-    appendRecord(record, kindLetter(kindBoot, letter));
-    if (surveyState.recordCount >= surveyRecordLimit)
+    if (!appendRecord(record, kindLetter(kindBoot, letter)))
         return;
     uint8_t sectorByte = record.bytes[recordSector];
     record.bytes[recordSector] =
         (uint8_t)((sectorByte & chsCylinderHighBits) | ((sectorByte + 1) & chsSectorBits));
-    appendRecord(record, kindLetter(kindData, letter));
-    surveyState.nextLetter++;
+    // A boot row that took the last of the 26 gets no data row and uses no letter.
+    if (appendRecord(record, kindLetter(kindData, letter)))
+        surveyState.nextLetter++;
 }
 
 void fillRow(TableRow& row, const SurveyRecord& record)
@@ -131,6 +164,12 @@ void runSurvey()
         address.bytes[chsDrive]++;
     for (int i = 0; i < surveyState.recordCount; i++)
         fillRow(initialTable.rows[i], surveyState.records[i]);
-    initialTable.count = surveyState.recordCount;
+    // The extra rows stand behind row 25, where no drive argument's applyMode reaches them.
+    for (int i = 0; i < surveyState.extraCount; i++) {
+        TableRow& row = initialTable.rows[surveyState.recordCount + i];
+        fillRow(row, surveyState.extraRecords[i]);
+        row.mode.stored = modeSystem;
+    }
+    initialTable.count = (int16_t)(surveyState.recordCount + surveyState.extraCount);
     initialTable.applyMode(4, keep);
 }

@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+#include "driver/image_layout.h"
+
 // A disk address in the byte order of the BIOS register pair DL, DH, CL, CH. Bytes 1-3 have the
 // layout of a partition entry's starting address, so an entry's start is used unchanged.
 struct ChsAddress {
@@ -36,7 +38,10 @@ enum {
     partitionEntries = 4,
     partitionTypeEmpty = 0,
     partitionTypeExtended = 5,
-    firstPartitionLetter = 2   // C
+    firstPartitionLetter = 2,  // C
+    // Rows for what found no room among the 26: up to the image's entries.
+    surveyExtraLimit = tableCapacity - surveyRecordLimit,
+    noDriveLeftOut = 0         // no hard disk has drive number 0
 };
 
 // The survey's state, one set for the run. runSurvey starts it afresh.
@@ -44,11 +49,18 @@ struct SurveyState {
     SurveyRecord records[surveyRecordLimit];
     uint8_t recordCount;
     uint8_t nextLetter;    // logical drive number of the next partition, 2 = C
+    // The drive of the first record that found the 26 rows full, or noDriveLeftOut.
+    uint8_t firstDriveLeftOut;
+    // Structures that found the 26 rows full, each to become a System row behind them.
+    SurveyRecord extraRecords[surveyExtraLimit];
+    uint8_t extraCount;
 };
 extern SurveyState surveyState;
 
 // Fills the initial table: surveys drives 80h, 81h, ... up to the first whose walk fails, copies
-// the records into rows and presets the structural rows of the hard disks to System.
+// the records into rows and presets the structural rows of the hard disks to System. When the 26
+// rows run out, what they leave out stays System: the structures of the disk they ran out on and
+// the master boot record of every later disk follow as System rows, up to the image's 50 entries.
 void runSurvey();
 
 // Walks the partition table in the sector at address (top: a master boot record) and, depth

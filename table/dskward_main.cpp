@@ -9,6 +9,7 @@
 #include "screen/standard_output.h"
 #include "table/command_line.h"
 #include "table/disk_survey.h"
+#include "table/survey_notice.h"
 
 namespace {
 const char* const usageLines[] = {
@@ -56,8 +57,11 @@ int writeLines(const char* const* lines, int count)
     for (int i = 1; i < argc; i++)
         applyDriveArgument(workingTable, argv[i]);
     workingTable.optimize();
-    // At most the survey's 26 rows remain, well inside the image's 50 entries.
+    // The survey keeps within the image's 50 entries, and optimize only drops rows.
     buildDriverImage(workingTable);
+    char leftOut[surveyNoticeRoom];
+    if (surveyLeftOutNotice(leftOut))
+        writeLine(leftOut);
     announceInstallation(installationNotice);
     installIntoMemory();
 }

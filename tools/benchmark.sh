@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Benchmark of the resident image (not a test): emulator instruction counts per request, resident
-# sizes for 1, 26 and 50 entries, and the sizes of the DOS programs.
+# Benchmark (not a test): emulator instruction counts per request of the resident image, resident
+# sizes for 1, 26 and 50 entries, and the sizes of the DOS programs with their bytes by folder.
 # Usage: tools/benchmark.sh [BUILD_DIR]   (default build/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,4 +8,6 @@ build=${1:-build}
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" > /dev/null
 cmake --build "$build" --target image_benchmark -j"$(nproc)" > /dev/null
 cmake --build "$build" --target dskward_com hideletr_com -j"$(nproc)" > /dev/null 2>&1 || true
-"$build/tests/image_benchmark" "$build/bin/DSKWARD.COM" "$build/bin/HIDELETR.COM"
+"$build/tests/image_benchmark"
+echo
+bash tools/program_sizes.sh "$build"

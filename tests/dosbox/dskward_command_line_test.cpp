@@ -13,6 +13,7 @@
 
 #include "tests/dosbox/dosbox_harness.h"
 #include "tests/dosbox/int13_results.h"
+#include "tests/fixtures/crowded_disks.h"
 #include "tests/fixtures/disk_builder.h"
 #include "tests/fixtures/dos_program_texts.h"
 
@@ -205,5 +206,36 @@ TEST(DskwardInDosbox, WritesLandOnlyInTheWriteIntervalsTheArgumentsLeave)
         EXPECT_TRUE(std::equal(after.begin() + lba * 512, after.begin() + lba * 512 + 512, expected.begin() + lba * 512))
             << "sector " << lba;
     EXPECT_TRUE(after == expected);
+}
+
+TEST(DskwardInDosbox, WhenTheFirstOfTwoDisksFillsTheRowsItSaysSoAndTheSecondRefusesWrites)
+{
+    DosboxRun dos;
+    fs::path first = dos.folder().parent_path() / "first.img", second = dos.folder().parent_path() / "second.img";
+    ASSERT_EQ(chainDisk(7).writeImage(first.string()), "");
+    ASSERT_EQ(onePartitionDisk().writeImage(second.string()), "");
+    Bytes secondBefore = readHostFile(second);
+    dos.addDisk({first, 100, 16, 63});
+    dos.addDisk({second, 20, 16, 63});
+    dos.addFile(builtProgram("DSKWARD.COM"), "DSKWARD.COM");
+    dos.addFile(builtFile("probes/INT13.COM"), "INT13.COM");
+    dos.writeFile("REQUESTS.TXT", escapeKey + request('W', 0x81, 0, 0, 1) +    // its MBR: System
+                                      escapeKey + request('W', 0x81, 0, 1, 2) +  // its partition too
+                                      escapeKey + request('W', 0x81, 19, 15, 63) +
+                                      request('W', 0x80, 70, 1, 2));             // I's data: Write
+    dos.addCommand("DSKWARD.COM X:W > INSTALL.TXT");
+    dos.addCommand("INT13.COM");
+    ASSERT_TRUE(dos.run()) << dos.log();
+    EXPECT_EQ(dos.readText("INSTALL.TXT"), "Table full from HD1 on: partitions not listed stay System\r\n" + installed);
+
+    std::vector<std::string> r = resultLines(dos.readText("RESULTS.TXT"));
+    ASSERT_EQ(r.size(), 7u) << dos.readText("RESULTS.TXT");
+    for (int i : {1, 3, 5}) {
+        EXPECT_EQ(r[i - 1], "K AL=00") << i;
+        EXPECT_EQ(resultField(r[i], "AX"), "0301") << r[i];
+        EXPECT_EQ(resultField(r[i], "CF"), "1") << r[i];
+    }
+    EXPECT_EQ(resultField(r[6], "CF"), "0") << r[6];
+    EXPECT_TRUE(readHostFile(second) == secondBefore) << "a write reached the second disk";
 }
 }  // namespace

@@ -12,21 +12,26 @@
 #include "tests/dosbox/dosbox_harness.h"
 
 namespace {
-// The code section's load addresses from the link map; the rest of the file is data.
+// The code's load addresses from the link map: from the first to the end of the last code section
+// (the entry jump, the code, the code that runs after installing's copy); the rest is data.
 bool codeRange(const std::string& name, unsigned long* start, unsigned long* end)
 {
     std::ifstream map(builtFile("dos/" + name + ".map"));
     std::string line;
-    const std::regex text(R"(^\.text\s+0x([0-9a-f]+)\s+0x([0-9a-f]+))");
+    const std::regex code(R"(^\.(entry|text|textAfterCopy)\s+0x([0-9a-f]+)\s+0x([0-9a-f]+))");
     std::smatch m;
+    bool found = false;
     while (std::getline(map, line)) {
-        if (std::regex_search(line, m, text)) {
-            *start = std::stoul(m[1], nullptr, 16);
-            *end = *start + std::stoul(m[2], nullptr, 16);
-            return true;
+        if (std::regex_search(line, m, code)) {
+            unsigned long first = std::stoul(m[2], nullptr, 16), size = std::stoul(m[3], nullptr, 16);
+            if (!found || first < *start)
+                *start = first;
+            if (!found || first + size > *end)
+                *end = first + size;
+            found = true;
         }
     }
-    return false;
+    return found;
 }
 
 // The file is loaded at 0x100, so a load address is its file offset plus 0x100.

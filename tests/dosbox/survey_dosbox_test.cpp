@@ -1,6 +1,6 @@
 // The disk survey of DSKWARD.COM on DOSBox's own interrupt 13h: the editor is started, saves the
 // table just as the survey left it (F2, Enter) and quits (ESC, N); the driver file's entries are
-// then the survey's rows in walk order.
+// then the survey's rows in address order (the walk order of these disks).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "tests/dosbox/dosbox_harness.h"
+#include "tests/fixtures/crowded_disks.h"
 #include "tests/fixtures/disk_builder.h"
 #include "tests/fixtures/expected_driver_file.h"
+#include "tests/fixtures/out_of_order_disk.h"
 
 namespace fs = std::filesystem;
 
@@ -80,6 +82,42 @@ TEST(SurveyInDosbox, ChainPointingAtItselfFillsTheTable)
     rows.push_back({0, S, 0, 1, 0x80});
     while (rows.size() < 26)
         rows.push_back({10, S, 0, 1, 0x80});
+    // The link that found no room follows as a System row, and is not followed itself.
+    rows.push_back({10, S, 0, 1, 0x80});
     EXPECT_EQ(savedUnchanged(dos), expectedFile(rows));
+}
+
+TEST(SurveyInDosbox, PartitionsOutOfDiskOrderAndABackwardChainAreSavedByAddress)
+{
+    DosboxRun dos;
+    fs::path image = dos.folder().parent_path() / "order.img";
+    ASSERT_EQ(outOfOrderDisk().writeImage(image.string()), "");
+    dos.addDisk({image, 1024, 16, 63});
+    std::vector<ExpectedRow> rows = expectedRowsOf(outOfOrderRowsByAddress());
+    EXPECT_EQ(savedUnchanged(dos), expectedFile(rows));
+    // Each entry covers from its row up to the next one.
+    EXPECT_EQ(dumpedTable(dos.folder() / "ZONLOK.COM"), listingOfAscendingRows(rows));
+}
+
+TEST(SurveyInDosbox, TheFirstOfTwoDisksFillsTheRowsAndTheSecondStaysSystem)
+{
+    DosboxRun dos;
+    fs::path first = dos.folder().parent_path() / "first.img", second = dos.folder().parent_path() / "second.img";
+    ASSERT_EQ(chainDisk(7).writeImage(first.string()), "");
+    ASSERT_EQ(onePartitionDisk().writeImage(second.string()), "");
+    dos.addDisk({first, 100, 16, 63});
+    dos.addDisk({second, 20, 16, 63});
+    std::vector<ExpectedRow> rows = floppyRows;
+    rows.push_back({0, S, 0, 1, 0x80});
+    for (uint16_t c = 10; c <= 70; c += 10) {
+        rows.push_back({c, S, 0, 1, 0x80});   // EXTND
+        rows.push_back({c, S, 1, 1, 0x80});   // BOOT
+        rows.push_back({c, W, 1, 2, 0x80});   // data
+    }
+    rows.push_back({0, S, 0, 1, 0x81});       // behind the 26: drive 81h's master boot record
+    EXPECT_EQ(savedUnchanged(dos), expectedFile(rows));
+    std::vector<std::string> listing = dumpedTable(dos.folder() / "ZONLOK.COM");
+    ASSERT_FALSE(listing.empty());
+    EXPECT_EQ(listing.back(), " 27  HD1      0     0    1  System  81000001   HD1 0/0/1 to the end of all disks");
 }
 }  // namespace

@@ -91,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScanTest, ::testing::Values(
              {{k80, modeWrite}, {keyOf({0x80, 4, 0, 1}), modeRead}, {cyl1, modeIgnore}}, {0x80, 2, 0, 1}, modeWrite},
     ScanCase{"below the first key: the first entry", {{k80, modeRead}, {cyl1, modeWrite}}, {0x00, 0, 0, 1},
              modeRead},
+    ScanCase{"below the first key but not the second, out of order: the second entry",
+             {{cyl2, modeRead}, {k80, modeWrite}}, {0x80, 1, 0, 1}, modeWrite},
     ScanCase{"one entry, below it", {{cyl1, modeHidden}}, {0x80, 0, 0, 1}, modeHidden},
     ScanCase{"one entry, above it", {{cyl1, modeSystem}}, {0x80, 900, 0, 1}, modeSystem},
     ScanCase{"cylinder bits 9-8 count", {{k80, modeWrite}, {keyOf({0x80, 512, 0, 1}), modeRead}},

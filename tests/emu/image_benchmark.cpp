@@ -1,8 +1,7 @@
 // Benchmark of the resident image, from the emulator's instruction count (not a test): the
 // instructions the image executes per request, and the resident size for 1, 26 and 50 entries.
-// Usage: image_benchmark [PROGRAM.COM ...]   (the sizes of the programs named are listed too)
+// The sizes of the DOS programs are tools/program_sizes.sh's part of the benchmark.
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -55,7 +54,7 @@ void row(const char* what, uint64_t instructions) { std::printf("  %-52s %6llu\n
 
 }  // namespace
 
-int main(int argc, char** argv)
+int main()
 {
     std::printf("Instructions executed by the image per request\n");
     std::vector<uint8_t> one = withTable(1, 0);
@@ -110,17 +109,5 @@ int main(int argc, char** argv)
         std::printf("  %-8d %-22u %u (%u bytes)\n", n, brk, kept, (kept + 15) / 16 * 16);
     }
 
-    if (argc > 1) {
-        std::printf("\nProgram sizes\n");
-        for (int i = 1; i < argc; i++) {
-            std::error_code e;
-            auto size = std::filesystem::file_size(argv[i], e);
-            if (e)
-                std::printf("  %-30s not built\n", std::filesystem::path(argv[i]).filename().c_str());
-            else
-                std::printf("  %-30s %llu bytes\n", std::filesystem::path(argv[i]).filename().c_str(),
-                            (unsigned long long)size);
-        }
-    }
     return 0;
 }

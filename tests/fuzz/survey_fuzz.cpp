@@ -1,6 +1,7 @@
 // Arbitrary sector contents fed to the disk survey through the scripted disk. Whatever the disks
-// hold, the survey must end, keep to 26 records, stay inside its buffers (the sanitizers watch
-// every access) and release every buffer it takes (the leak check at the end of each input).
+// hold, the survey must end, keep to 26 records and at most 24 System rows behind them for what
+// found no room, stay inside its buffers (the sanitizers watch every access) and release every
+// buffer it takes (the leak check at the end of each input).
 //
 // Input layout:
 //  byte 0  - the nothrow allocation that fails (1 = the first), 0: none fails; bit 7 set: that one
@@ -75,12 +76,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fakeMemory.reset();
 
     check(surveyState.recordCount >= 4 && surveyState.recordCount <= 26);
-    check(initialTable.count == surveyState.recordCount);
+    // Rows behind the 26 only once the 26 are full, and never more than a driver file holds.
+    check(surveyState.extraCount == 0 || surveyState.recordCount == 26);
+    check(initialTable.count == surveyState.recordCount + surveyState.extraCount && initialTable.count <= 50);
+    // A disk is left out only once the 26 are full, and it is a hard disk.
+    check(surveyState.firstDriveLeftOut == 0 || (surveyState.firstDriveLeftOut >= 0x80 && surveyState.recordCount == 26));
+    check(surveyState.extraCount == 0 || surveyState.firstDriveLeftOut >= 0x80);
     for (int i = 0; i < initialTable.count; i++) {
         const TableRow& row = initialTable.rows[i];
         check(row.sector.stored <= 63 && row.cylinder.stored <= 1023 && row.head.stored <= 255);
         check(row.mode.stored == ((i >= 4 && row.kind() != kindData) ? modeSystem : modeWrite));
         check(i < 4 || row.drive.stored >= 0x80);
+        check(i < 26 || (row.kind() != kindData && row.drive.stored >= surveyState.firstDriveLeftOut));
     }
     // Every read went to a hard disk that was asked for in order: no drive number wrapped.
     for (const FakeDisk::Address& read : fakeDisk.reads)

@@ -9,7 +9,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/fixtures/crowded_disks.h"
 #include "tests/fixtures/expected_driver_file.h"
+#include "tests/fixtures/out_of_order_disk.h"
 #include "tests/tmux/tmux_session.h"
 
 namespace fs = std::filesystem;
@@ -40,8 +42,25 @@ std::string cells(const std::string& pane, int row, int column, int width)
 }
 
 // Screen rows of the table view's lines and the first screen column of slot j.
-enum { letterRow = 5, modeRow = 11, hintRow = 23 };
+enum { letterRow = 5, cylinderRow = 8, modeRow = 11, headRow = 14, sectorRow = 17, driveRow = 20, hintRow = 23 };
 int slotColumn(int slot) { return 10 + 6 * slot; }
+
+// The row shown at a slot of the detail view, read back from its six cells.
+ShownRow shownRowAt(const std::string& pane, int slot, std::string& label)
+{
+    auto cell = [&](int row) { return cells(pane, row, slotColumn(slot), 5); };
+    auto number = [&](int row) { return (uint16_t)std::atoi(cell(row).c_str()); };
+    const std::vector<std::string> modes = {"Write", " Read", " Sys ", "Hiden", "Ignor"};
+    uint16_t mode = 99;
+    for (size_t m = 0; m < modes.size(); m++)
+        if (cell(modeRow) == modes[m])
+            mode = (uint16_t)m;
+    std::string drive = cell(driveRow);
+    uint16_t driveNumber = drive == "  A  " ? 0 : drive == "  B  " ? 1 : drive == " HD0 " ? 0x80 : drive == " HD1 " ? 0x81 : 99;
+    label = cell(letterRow);
+    return {nullptr, {number(cylinderRow), mode, number(headRow), number(sectorRow), driveNumber}};
+}
+
 
 class EditorInTerminal : public ::testing::Test {
 protected:
@@ -62,6 +81,22 @@ protected:
             TmuxSession::pause(50);
         }
         return false;
+    }
+
+    // From the first row: Right, Down, Down, then the letter h, each key once the last one shows.
+    bool makeRowOneHidden(TmuxSession& s)
+    {
+        s.sendKeys("Right");
+        if (!s.waitFor("equialent log disk A"))
+            return false;
+        s.sendKeys("Down");
+        if (!s.waitFor("cylinder"))
+            return false;
+        s.sendKeys("Down");
+        if (!s.waitFor("rite - free acses"))
+            return false;
+        s.sendText("h");
+        return s.waitFor("iden  field - don't acsessible") && waitForCells(s, modeRow, slotColumn(1), "Hiden");
     }
 
     fs::path folder;
@@ -104,15 +139,7 @@ TEST_F(EditorInTerminal, HelpDetailModeInsertDeleteSaveAndQuit)
     ASSERT_TRUE(s.waitFor("Sector", 5000, false)) << s.capture();
 
     // The mode of row 1 (A's data area): Right, Down, Down, then the letter h.
-    s.sendKeys("Right");
-    ASSERT_TRUE(s.waitFor("equialent log disk A")) << s.capture();
-    s.sendKeys("Down");
-    ASSERT_TRUE(s.waitFor("cylinder")) << s.capture();
-    s.sendKeys("Down");
-    ASSERT_TRUE(s.waitFor("rite - free acses")) << s.capture();
-    s.sendText("h");
-    ASSERT_TRUE(s.waitFor("iden  field - don't acsessible")) << s.capture();
-    EXPECT_TRUE(waitForCells(s, modeRow, slotColumn(1), "Hiden")) << s.capture();
+    ASSERT_TRUE(makeRowOneHidden(s)) << s.capture();
 
     // Ins duplicates row 1 into row 2; the old row 2 (B's boot sector) moves on.
     s.sendKeys("IC");
@@ -173,5 +200,134 @@ TEST_F(EditorInTerminal, AltXAndCtrlCEndTheEditorAtOnceWithoutAFile)
         EXPECT_EQ(pane.find("Save configuration"), std::string::npos) << "nothing is asked:\n" << pane;
         EXPECT_TRUE(fs::is_empty(folder));
     }
+}
+
+// The editor started on disk images of the test's own, ending with a marker line.
+std::string editorOn(const fs::path& folder, const std::vector<fs::path>& disks)
+{
+    std::string command = "cd " + shellQuote(folder.string()) + " && " +
+                          shellQuote((fs::path(BUILD_DIR) / "bin" / "dskward").string());
+    for (const fs::path& disk : disks)
+        command += " --disk " + shellQuote(disk.string());
+    return command + "; echo END-MARK; exec sleep 600";
+}
+
+TEST_F(EditorInTerminal, RowsOutOfDiskOrderAreShownByAddressAndTheSavedFileCoversWhatTheyShow)
+{
+    const fs::path disk = folder / "disk.img";
+    ASSERT_EQ(outOfOrderDisk().writeImage(disk.string()), "");
+    TmuxSession s(editorOn(folder, {disk}));
+    ASSERT_TRUE(s.waitFor("F8 Sorting")) << s.capture();
+    s.sendKeys("F9");
+    ASSERT_TRUE(s.waitFor("Sector")) << s.capture();
+
+    // Fifteen rows: slots 0-10 show rows 0-10; after End they show rows 4-14.
+    std::vector<ShownRow> onScreen;
+    std::vector<std::string> labels;
+    std::string pane = s.capture();
+    for (int slot = 0; slot < 11; slot++) {
+        labels.emplace_back();
+        onScreen.push_back(shownRowAt(pane, slot, labels.back()));
+    }
+    s.sendKeys("End");
+    ASSERT_TRUE(waitForCells(s, letterRow, slotColumn(10), "  E  ")) << s.capture();
+    pane = s.capture();
+    for (int slot = 7; slot < 11; slot++) {
+        labels.emplace_back();
+        onScreen.push_back(shownRowAt(pane, slot, labels.back()));
+    }
+    const std::vector<ShownRow> expected = outOfOrderRowsByAddress();
+    ASSERT_EQ(onScreen.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); i++) {
+        EXPECT_EQ(labels[i], expected[i].label) << "row " << i << "\n" << pane;
+        EXPECT_EQ(onScreen[i].row, expected[i].row) << "row " << i << "\n" << pane;
+    }
+
+    // F2 and Enter, nothing else: the file holds the rows the screen shows, each covering up to
+    // the next one.
+    std::vector<ExpectedRow> rows = expectedRowsOf(onScreen);
+    s.sendKeys("F2");
+    ASSERT_TRUE(s.waitFor("Save configuration to file")) << s.capture();
+    s.sendKeys("Enter");
+    ASSERT_TRUE(s.waitFor("Save configuration to file", 5000, false)) << s.capture();
+    EXPECT_EQ(readBytes(folder / "zonlok.com"),
+              expectedDriverFile(readBytes(fs::path(BUILD_DIR) / "driver" / "image.bin"), rows));
+    EXPECT_EQ(dumpedTable(folder / "zonlok.com"), listingOfAscendingRows(rows));
+    s.sendKeys("M-x");
+    ASSERT_TRUE(s.waitFor("END-MARK")) << s.capture();
+}
+
+TEST_F(EditorInTerminal, TheSurveysNoticeWhenTheFirstOfTwoDisksFillsTheRowsAndTheSecondStaysSystem)
+{
+    const fs::path first = folder / "first.img", second = folder / "second.img";
+    ASSERT_EQ(chainDisk(7).writeImage(first.string()), "");
+    ASSERT_EQ(onePartitionDisk().writeImage(second.string()), "");
+    TmuxSession s(editorOn(folder, {first, second}));
+    ASSERT_TRUE(s.waitFor("F8 Sorting")) << s.capture();
+    EXPECT_EQ(cells(s.capture(), 3, 1, 58), "Table full from HD1 on: partitions not listed stay System ") << s.capture();
+
+    s.sendKeys("F2");
+    ASSERT_TRUE(s.waitFor("Save configuration to file")) << s.capture();
+    s.sendKeys("Enter");
+    ASSERT_TRUE(s.waitFor("Save configuration to file", 5000, false)) << s.capture();
+    // The 26 rows, then drive 81h's master boot record System, to the end of all disks.
+    enum { W = 0, S = 2 };
+    std::vector<ExpectedRow> rows = sample0Rows();
+    rows.resize(4);   // the floppy rows
+    rows.push_back({0, S, 0, 1, 0x80});
+    for (uint16_t c = 10; c <= 70; c += 10) {
+        rows.push_back({c, S, 0, 1, 0x80});
+        rows.push_back({c, S, 1, 1, 0x80});
+        rows.push_back({c, W, 1, 2, 0x80});
+    }
+    rows.push_back({0, S, 0, 1, 0x81});
+    EXPECT_EQ(readBytes(folder / "zonlok.com"),
+              expectedDriverFile(readBytes(fs::path(BUILD_DIR) / "driver" / "image.bin"), rows));
+    std::vector<std::string> listing = dumpedTable(folder / "zonlok.com");
+    ASSERT_FALSE(listing.empty());
+    EXPECT_EQ(listing.back(), " 27  HD1      0     0    1  System  81000001   HD1 0/0/1 to the end of all disks");
+    s.sendKeys("M-x");
+    ASSERT_TRUE(s.waitFor("END-MARK")) << s.capture();
+}
+
+TEST_F(EditorInTerminal, EscapeYesStaysWhenTheFileCannotBeCreatedAndEndsOnceItIsWritten)
+{
+    const std::string disk = fs::path(BUILD_DIR) / "samples" / "sample0.img";
+    TmuxSession s(editorOn(folder, {disk}));
+    ASSERT_TRUE(s.waitFor("F8 Sorting")) << s.capture();
+    // Row 1's mode to Hidden first: an edit that a lost editor would lose.
+    ASSERT_TRUE(makeRowOneHidden(s)) << s.capture();
+
+    // ESC, y, and a name in a folder that does not exist: q/nlok.com.
+    s.sendKeys("Escape");
+    ASSERT_TRUE(s.waitFor("Save configuration to file(Y/N)?")) << s.capture();
+    s.sendText("y");
+    ASSERT_TRUE(waitForCells(s, 12, 10, "zonlok.com")) << s.capture();
+    s.sendText("q");
+    ASSERT_TRUE(waitForCells(s, 12, 10, "qonlok.com")) << s.capture();
+    s.sendText("/");
+    ASSERT_TRUE(waitForCells(s, 12, 10, "q/nlok.com")) << s.capture();
+    s.sendKeys("Enter");
+    ASSERT_TRUE(s.waitFor("Can't create file.")) << s.capture();
+    s.sendText("x");
+    ASSERT_TRUE(s.waitFor("Can't create file.", 5000, false)) << s.capture();
+    TmuxSession::pause(300);
+    std::string pane = s.capture();
+    EXPECT_EQ(pane.find("END-MARK"), std::string::npos) << "the editor is still there:\n" << pane;
+    EXPECT_NE(pane.find("F8 Sorting"), std::string::npos) << pane;
+    EXPECT_EQ(cells(pane, modeRow, slotColumn(1), 5), "Hiden") << pane;
+
+    // ESC, y, Enter with the name it offers: written, and the editor ends.
+    s.sendKeys("Escape");
+    ASSERT_TRUE(s.waitFor("Save configuration to file(Y/N)?")) << s.capture();
+    s.sendText("y");
+    ASSERT_TRUE(waitForCells(s, 12, 10, "zonlok.com")) << s.capture();
+    s.sendKeys("Enter");
+    ASSERT_TRUE(s.waitFor("END-MARK")) << s.capture();
+    std::vector<ExpectedRow> rows = sample0Rows();
+    rows[1].mode = 3;   // Hidden
+    EXPECT_EQ(readBytes(folder / "zonlok.com"),
+              expectedDriverFile(readBytes(fs::path(BUILD_DIR) / "driver" / "image.bin"), rows));
+    EXPECT_FALSE(fs::exists(folder / "q"));
 }
 }  // namespace

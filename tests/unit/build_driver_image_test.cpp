@@ -2,6 +2,7 @@
 // nasm wrote it, with the bytes a build must change patched in by hand here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -241,13 +242,36 @@ TEST_F(BuildDriverImage, FortyThenThirtyRowsLeaveTheFirstBuildsBytesFrom150On)
               Bytes(afterForty.begin() + tableAt + 150, afterForty.begin() + tableAt + 200));
 }
 
-TEST_F(BuildDriverImage, RowsGoInAsTheyStandUnsortedAndWithRepeats)
+TEST_F(BuildDriverImage, EntriesGoInAscendingKeyOrderWithEqualKeysInTableOrder)
 {
-    std::vector<Entry> entries = {
-        {0x81, 0, 0, 1, 2}, {0x80, 900, 1, 1, 3}, {0x80, 900, 1, 1, 3}, {0, 0, 0, 0, 0}, {0x80, 5, 0, 1, 3}};
-    fill(table, entries);
-    EXPECT_EQ(buildDriverImage(table), 782);
-    expectTemplate(expectedAfter(pristineImage(), entries));
+    std::vector<Entry> descending = ascending(50);
+    std::reverse(descending.begin(), descending.end());
+    struct Case {
+        const char* what;
+        std::vector<Entry> rows;      // as they stand in the table
+        std::vector<Entry> entries;   // as the file must hold them
+    } cases[] = {
+        {"out of order, a repeated key keeps its later mode behind the earlier one",
+         {{0x81, 0, 0, 1, 2}, {0x80, 900, 1, 1, 3}, {0x80, 900, 1, 1, 1}, {0, 0, 0, 0, 0}, {0x80, 5, 0, 1, 4}},
+         {{0, 0, 0, 0, 0}, {0x80, 5, 0, 1, 4}, {0x80, 900, 1, 1, 3}, {0x80, 900, 1, 1, 1}, {0x81, 0, 0, 1, 2}}},
+        {"ordered by the key, not by the values before they are cut (cylinder 1027 is cylinder 3)",
+         {{0x80, 5, 0, 1, 1}, {0x80, 1027, 0, 1, 2}, {0x80, 3, 0, 1, 3}, {0x180, 4, 0, 1, 4}},
+         {{0x80, 1027, 0, 1, 2}, {0x80, 3, 0, 1, 3}, {0x180, 4, 0, 1, 4}, {0x80, 5, 0, 1, 1}}},
+        {"fifty rows from the highest key to the lowest", descending, ascending(50)},
+        {"rows already in order", ascending(7), ascending(7)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        fill(table, c.rows);
+        EXPECT_EQ(buildDriverImage(table), 782);
+        expectTemplate(expectedAfter(pristineImage(), c.entries));
+        // The table keeps its own order.
+        for (size_t i = 0; i < c.rows.size(); i++) {
+            EXPECT_EQ(table.rows[i].cylinder.stored, c.rows[i].cylinder) << "row " << i;
+            EXPECT_EQ(table.rows[i].mode.stored, c.rows[i].mode) << "row " << i;
+        }
+    }
 }
 
 TEST_F(BuildDriverImage, KindAndLetterDoNotEnterTheImageAndAnEmptyTableHasNoEntries)

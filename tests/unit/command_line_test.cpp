@@ -20,6 +20,7 @@
 #include "tests/fake/fake_keyboard.h"
 #include "tests/fake/fake_memory.h"
 #include "tests/fake/fake_resident.h"
+#include "tests/fixtures/crowded_disks.h"
 #include "tests/fixtures/disk_builder.h"
 #include "tests/fixtures/table_rows.h"
 
@@ -306,5 +307,75 @@ TEST_F(CommandLine, WithoutArgumentsTheEditorRunsAndTheBannerFollows)
     EXPECT_EQ(fakeDos.output.substr(0, bannerTitle.size()), bannerTitle);
     EXPECT_EQ(fakeDos.output.find("DSKWARD [/?]"), std::string::npos);
     EXPECT_TRUE(fakeResidentDos.calls.empty());
+}
+
+// The mode the resident filter gives a request key, read from the resident copy's table the way
+// the filter scans it: the entry before the first key, from the second on, above the request.
+uint8_t residentModeOf(uint16_t drive, uint16_t cylinder, uint16_t head, uint16_t sector)
+{
+    uint32_t request = (uint32_t)drive << 24 | (uint32_t)cylinder << 14 | (uint32_t)head << 6 | sector;
+    uint16_t base = fakeResidentDos.programSegment;
+    uint16_t n = fakeResidentDos.wordAt(base, 0x100 + entryCountField);
+    auto keyAt = [&](uint16_t i) {
+        uint16_t at = (uint16_t)(0x100 + tableArea + 4 * i);
+        return (uint32_t)fakeResidentDos.wordAt(base, (uint16_t)(at + 2)) << 16 | fakeResidentDos.wordAt(base, at);
+    };
+    uint16_t governing = 0;
+    while (governing + 1 < n && keyAt((uint16_t)(governing + 1)) <= request)
+        governing++;
+    return fakeResidentDos.byteAt(base, (uint16_t)(0x100 + tableArea + 4 * n + governing));
+}
+
+TEST_F(CommandLine, WhenTheSurveyRunsOutOfRowsItSaysSoAndLaterDisksStaySystem)
+{
+    const std::string systemNotice = " on: partitions not listed stay System\n";
+    struct Case {
+        const char* what;
+        int links, laterDisks;
+        std::string notice;
+    };
+    const std::vector<Case> cases = {
+        {"the first of two disks fills the rows", 7, 1, "Table full from HD1" + systemNotice},
+        {"the first of three disks fills the rows", 7, 2, "Table full from HD1" + systemNotice},
+        {"the first disk's eighth link finds no room", 8, 2, "Table full from HD0" + systemNotice},
+    };
+    for (const Case& c : cases) {
+        for (const char* arguments : {"X:W", "A:W"}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + arguments);
+            SetUp();
+            fakeDisk.reset();
+            auto attach = [](uint8_t drive, const DiskBuilder& disk) {
+                disk.forEachSector([&](uint16_t cy, uint8_t h, uint8_t se, const DiskBuilder::Sector& bytes) {
+                    fakeDisk.setSector(drive, cy, h, se, bytes);
+                });
+            };
+            attach(0x80, chainDisk(c.links));
+            for (int d = 0; d < c.laterDisks; d++)
+                attach((uint8_t)(0x81 + d), onePartitionDisk());
+            ASSERT_TRUE(run({arguments}).installed);
+            // One line, then the installation message.
+            EXPECT_EQ(fakeDos.output, c.notice + installationNotice);
+            // Every later disk refuses writes with the warning, from its master boot record on.
+            for (int d = 0; d < c.laterDisks; d++) {
+                for (uint16_t cylinder : {0, 19}) {
+                    EXPECT_EQ(residentModeOf((uint16_t)(0x81 + d), cylinder, 0, 1), S) << "disk " << d + 1;
+                    EXPECT_EQ(residentModeOf((uint16_t)(0x81 + d), cylinder, 1, 2), S) << "disk " << d + 1;
+                }
+            }
+            // The logical drives that were listed keep their data areas open; an eighth link,
+            // which was not, is System from its table on.
+            EXPECT_EQ(residentModeOf(0x80, 70, 1, 2), W);
+            EXPECT_EQ(residentModeOf(0x80, 79, 15, 63), W);
+            if (c.links == 8) {
+                EXPECT_EQ(residentModeOf(0x80, 80, 0, 1), S);
+                EXPECT_EQ(residentModeOf(0x80, 80, 1, 1), S);
+                EXPECT_EQ(residentModeOf(0x80, 99, 15, 63), S);
+            }
+        }
+    }
+    // A survey with room for everything says nothing.
+    SetUp();
+    ASSERT_TRUE(run({"X:W"}).installed);
+    EXPECT_EQ(fakeDos.output, installationNotice);
 }
 }  // namespace

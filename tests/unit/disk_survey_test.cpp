@@ -2,15 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "screen/bios_dos.h"
 #include "screen/text_window.h"
 #include "table/disk_survey.h"
 #include "table/interval_table.h"
+#include "table/survey_notice.h"
 #include "tests/fake/fake_disk.h"
 #include "tests/fake/fake_dos.h"
 #include "tests/fake/fake_memory.h"
+#include "tests/fixtures/crowded_disks.h"
 #include "tests/fixtures/disk_builder.h"
 #include "tests/fixtures/table_rows.h"
 
@@ -183,8 +186,14 @@ TEST_F(DiskSurvey, ChainPointingAtItselfEndsWhenTheTableIsFull)
     std::vector<Row> expected = with(floppyRows, {{0x80, 0, 0, 1, mbr, 'A', S}});
     while (expected.size() < 26)
         expected.push_back({0x80, 10, 0, 1, extnd, 'A', S});
-    EXPECT_EQ(initialTable.count, 26);
+    // Behind the 26: the link that found no room (not followed), the partition after the chain and
+    // drive 81h's master boot record, each a System row; 81h's own partition adds nothing.
+    expected.push_back({0x80, 10, 0, 1, extnd, 'A', S});
+    expected.push_back({0x80, 20, 0, 1, boot, 'A', S});
+    expected.push_back({0x81, 0, 0, 1, mbr, 'A', S});
+    EXPECT_EQ(initialTable.count, 29);
     EXPECT_EQ(surveyedRows(), expected);
+    EXPECT_EQ(surveyState.firstDriveLeftOut, 0x80);
     // 21 levels of the chain read their table; the full table still lets drive 81h and 82h be read.
     std::vector<FakeDisk::Address> reads = {at(0x80, 0, 0, 1)};
     for (int level = 0; level < 21; level++)
@@ -202,16 +211,18 @@ TEST_F(DiskSurvey, BootRowAsTheTwentySixthRecordGetsNoDataRowAndUsesNoLetter)
     third.setStart({0, 0, 1}, 0, 0x06, {1, 0, 1});   // rows 23-24, letter K
     third.setStart({0, 0, 1}, 1, 0x06, {2, 0, 1});   // row 25: the boot row only, letter L
     attach(0x82, third);
-    attach(0x83, fourPrimaries());   // read, but adds nothing
+    attach(0x83, fourPrimaries());   // read: only its master boot record follows the 26
     runSurvey();
 
-    ASSERT_EQ(initialTable.count, 26);
+    ASSERT_EQ(initialTable.count, 27);
     std::vector<Row> rows = surveyedRows();
     EXPECT_EQ(rows[22], (Row{0x82, 0, 0, 1, mbr, 'A', S}));
     EXPECT_EQ(rows[23], (Row{0x82, 1, 0, 1, boot, 'K', S}));
     EXPECT_EQ(rows[24], (Row{0x82, 1, 0, 2, data, 'K', W}));
     EXPECT_EQ(rows[25], (Row{0x82, 2, 0, 1, boot, 'L', S}));
+    EXPECT_EQ(rows[26], (Row{0x83, 0, 0, 1, mbr, 'A', S}));
     EXPECT_EQ(surveyState.nextLetter, 'L' - 'A');
+    EXPECT_EQ(surveyState.firstDriveLeftOut, 0x82) << "L's data row found no room";
     EXPECT_EQ(fakeDisk.reads.back(), at(0x84, 0, 0, 1));
 }
 
@@ -299,7 +310,93 @@ TEST_F(DiskSurvey, EnumerationEndsAfterDriveFFh)
     ASSERT_EQ(fakeDisk.reads.size(), 128u);
     EXPECT_EQ(fakeDisk.reads.front(), at(0x80, 0, 0, 1));
     EXPECT_EQ(fakeDisk.reads.back(), at(0xFF, 0, 0, 1));
-    EXPECT_EQ(initialTable.count, 26);
+    // 22 disks fill the 26 rows; the master boot records of 96h to ADh fill the image's 50 entries,
+    // and the last of them covers every later disk.
+    ASSERT_EQ(initialTable.count, 50);
     EXPECT_EQ(surveyedRows()[25], (Row{0x95, 0, 0, 1, mbr, 'A', S}));
+    EXPECT_EQ(surveyedRows()[26], (Row{0x96, 0, 0, 1, mbr, 'A', S}));
+    EXPECT_EQ(surveyedRows()[49], (Row{0xAD, 0, 0, 1, mbr, 'A', S}));
+    EXPECT_EQ(surveyState.firstDriveLeftOut, 0x96);
+}
+
+std::string noticeOf()
+{
+    char text[surveyNoticeRoom];
+    int said = surveyLeftOutNotice(text);
+    EXPECT_EQ(said, text[0] != 0) << text;
+    return text;
+}
+
+TEST_F(DiskSurvey, WhenTheRowsRunOutTheRestStaysSystemAndTheFirstDiskLeftOutIsNamed)
+{
+    struct Case {
+        const char* what;
+        int links;          // of drive 80h's chain
+        int laterDisks;     // with one partition each
+        int linksListed;    // the links that find room
+        int laterListed;    // later disks listed in full
+        std::vector<Row> extra;   // behind the 26
+        std::string notice;
+    };
+    const std::string systemNotice = " on: partitions not listed stay System";
+    const std::vector<Case> cases = {
+        {"exactly 26 rows, nothing left out", 6, 1, 6, 1, {}, ""},
+        {"the third disk finds no room", 6, 2, 6, 1, {{0x82, 0, 0, 1, mbr, 'A', S}}, "Table full from HD2" + systemNotice},
+        {"the first of two disks fills the rows", 7, 1, 7, 0, {{0x81, 0, 0, 1, mbr, 'A', S}},
+         "Table full from HD1" + systemNotice},
+        {"the first of three disks fills the rows", 7, 2, 7, 0,
+         {{0x81, 0, 0, 1, mbr, 'A', S}, {0x82, 0, 0, 1, mbr, 'A', S}}, "Table full from HD1" + systemNotice},
+        {"the first disk's last link finds no room", 8, 2, 7, 0,
+         {{0x80, 80, 0, 1, extnd, 'A', S}, {0x81, 0, 0, 1, mbr, 'A', S}, {0x82, 0, 0, 1, mbr, 'A', S}},
+         "Table full from HD0" + systemNotice},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        surveyState = SurveyState();
+        attach(0x80, chainDisk(c.links));
+        for (int d = 0; d < c.laterDisks; d++)
+            attach((uint8_t)(0x81 + d), onePartitionDisk());
+        runSurvey();
+
+        std::vector<Row> expected = with(floppyRows, {{0x80, 0, 0, 1, mbr, 'A', S}});
+        char letter = 'C';
+        for (int i = 0; i < c.linksListed; i++, letter++) {
+            uint16_t cylinder = (uint16_t)(10 * (i + 1));
+            expected.push_back({0x80, cylinder, 0, 1, extnd, 'A', S});
+            expected.push_back({0x80, cylinder, 1, 1, boot, letter, S});
+            expected.push_back({0x80, cylinder, 1, 2, data, letter, W});
+        }
+        for (int d = 0; d < c.laterListed; d++, letter++) {
+            uint16_t drive = (uint16_t)(0x81 + d);
+            expected.push_back({drive, 0, 0, 1, mbr, 'A', S});
+            expected.push_back({drive, 0, 1, 1, boot, letter, S});
+            expected.push_back({drive, 0, 1, 2, data, letter, W});
+        }
+        ASSERT_EQ(expected.size(), 26u) << "the case fills the 26 rows";
+        expected = with(expected, c.extra);
+        EXPECT_EQ(surveyedRows(), expected);
+        EXPECT_EQ(noticeOf(), c.notice);
+        // Every disk is read; a link that found no room is not followed.
+        EXPECT_EQ(fakeDisk.reads.back(), at((uint8_t)(0x81 + c.laterDisks), 0, 0, 1));
+        for (const FakeDisk::Address& read : fakeDisk.reads)
+            EXPECT_NE(read, at(0x80, (uint16_t)(10 * (c.linksListed + 1)), 0, 1)) << "an unlisted link was read";
+    }
+}
+
+TEST_F(DiskSurvey, TheNoticeNamesTheDiskAsTheDriveCellsDo)
+{
+    const struct {
+        uint8_t drive;
+        const char* name;
+    } cases[] = {{0x80, "HD0"}, {0x89, "HD9"}, {0x8A, "HD10"}, {0xE3, "HD99"}, {0xE4, "HD100"}, {0xFF, "HD127"}};
+    for (const auto& c : cases) {
+        surveyState.firstDriveLeftOut = c.drive;
+        std::string notice = noticeOf();
+        EXPECT_EQ(notice, "Table full from " + std::string(c.name) + " on: partitions not listed stay System");
+        EXPECT_LT(notice.size(), (size_t)surveyNoticeRoom);
+    }
+    surveyState.firstDriveLeftOut = 0;
+    EXPECT_EQ(noticeOf(), "");
 }
 }  // namespace

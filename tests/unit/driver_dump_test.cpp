@@ -143,8 +143,8 @@ TEST_F(DriverDump, ListsTheFileTheEditorWrites)
     screenWindow.close();
     detachDiskImages();
 
-    // The editor saves the surveyed rows as they stand: 13 entries, the structural rows of the
-    // hard disk System.
+    // The editor saves the surveyed rows in address order (the sample's walk order): 13 entries,
+    // the structural rows of the hard disk System, and no word of the key order.
     Bytes file = readBytes("zonlok.com");
     ASSERT_EQ(file.size(), 782u);
     std::string listing = listingOf(file);
@@ -293,6 +293,10 @@ TEST_F(DriverDump, EachEntryCoversWhatTheFiltersScanGivesIt)
     EXPECT_EQ(lineOf(listing, 5), "  4  HD0    900     0    1  Ignore  80E10001   nothing: a key before it is not below the next key");
     EXPECT_EQ(lineOf(listing, 6), "  5  HD0    100     0    1  Write   80190001   HD0 900/0/1    up to HD0 950/0/1");
     EXPECT_EQ(lineOf(listing, 7), "  6  HD0    950     0    1  Read    80ED8001   HD0 950/0/1 to the end of all disks");
+    // A file the generator writes is in ascending key order; this one is named out of it at its
+    // first key below the one before (an equal key is in order).
+    EXPECT_EQ(lineOf(listing, 8), "  not in ascending key order from entry 5: each entry governs only what it covers");
+    EXPECT_EQ(lineOf(listing, 9), "");
 }
 
 TEST_F(DriverDump, AFileThatCannotBeReadIsStatusTwo)

@@ -14,11 +14,15 @@
 #include "editor/row_commands.h"
 #include "editor/run_editor.h"
 #include "editor/table_view.h"
+#include "linux/driver_dump.h"
 #include "screen/host/text_grid.h"
 #include "screen/text_window.h"
+#include "table/interval_table.h"
 #include "tests/fake/fake_disk.h"
 #include "tests/fake/fake_keyboard.h"
+#include "tests/fake/file_faults.h"
 #include "tests/fixtures/expected_driver_file.h"
+#include "tests/fixtures/out_of_order_disk.h"
 #include "tests/fixtures/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -29,6 +33,7 @@ enum : uint16_t {
     bigY = 0x1559, smallY = 0x1579, bigN = 0x314E, smallN = 0x316E,
     otherLayoutY = 0x2C59,   // the character Y with another key's scan code
     ctrlBreak = 0x0000,
+    del = 0x5300, ins = 0x5200, letterA = 0x1E61,
 };
 
 // Without hard disks the survey leaves the four floppy rows.
@@ -168,7 +173,7 @@ TEST_F(EditorLoop, TheWaysOutAndTheAnswersOfTheSaveQuestion)
     const std::vector<Case> cases = {
         {"ESC ESC: the dialog closes, the editor goes on", {esc, esc, altX}, false},
         {"ESC F2: F2 is not executed", {esc, f2, altX}, false},
-        {"ESC Y, ESC in the file dialog: no file, the editor ends", {esc, bigY, esc}, false},
+        {"ESC Y, ESC in the file dialog: no file, the editor stays", {esc, bigY, esc, altX}, false},
         {"ESC y, Enter in the file dialog: the file, the editor ends", {esc, smallY, enter}, true},
         {"ESC N: ends without a file or a further question", {esc, bigN}, false},
         {"ESC n", {esc, smallN}, false},
@@ -200,7 +205,8 @@ TEST_F(EditorLoop, TheWaysOutAndTheAnswersOfTheSaveQuestion)
 
 TEST_F(EditorLoop, ResultsOfTheQuitAndSaveHandlers)
 {
-    // The save question: 0 after Y, N or ESC (only Y and N end the editor), else the answer's code.
+    // The save question: 0 after Y, N or ESC, else the answer's code. N ends the editor, Y only
+    // once the file is written (ESC in the file dialog writes none).
     struct Answer {
         const char* what;
         std::vector<uint16_t> keys;   // the answer, then the file dialog's key after Y
@@ -208,8 +214,8 @@ TEST_F(EditorLoop, ResultsOfTheQuitAndSaveHandlers)
         int16_t runningAfter;
     };
     const std::vector<Answer> answers = {
-        {"Y", {bigY, esc}, 0, 0},
-        {"y", {smallY, esc}, 0, 0},
+        {"Y", {bigY, esc}, 0, 1},
+        {"y", {smallY, esc}, 0, 1},
         {"N", {bigN}, 0, 0},
         {"n", {smallN}, 0, 0},
         {"ESC", {esc}, 0, 1},
@@ -294,5 +300,103 @@ TEST_F(EditorLoop, TheUsersScreenAndCursorComeBackWhenTheEditorEnds)
     gridCursor(&column, &row);
     EXPECT_EQ(column, 7);
     EXPECT_EQ(row, 3);
+}
+TEST_F(EditorLoop, EscapeYesEndsTheEditorOnlyWhenTheFileIsWritten)
+{
+    // After a save that wrote nothing the editor is still there with its table: the next key
+    // (Right) moves the cursor and Alt-X ends it. A written file ends it at once.
+    std::vector<uint16_t> fiftyOneRows(47, ins);   // Ins on row 0: 4 rows become 51
+    std::vector<ExpectedRow> tooLong = floppyRows();
+    tooLong.insert(tooLong.begin(), 47, tooLong[0]);
+    struct Case {
+        const char* what;
+        std::vector<uint16_t> edits;     // before ESC Y
+        std::vector<uint16_t> dialog;    // the file dialog's keys; a letter closes a message
+        long writeRoom;
+        bool written;
+        std::vector<ExpectedRow> rows;
+    };
+    const std::vector<Case> cases = {
+        {"51 rows: too long for a file", fiftyOneRows, {letterA}, -1, false, tooLong},
+        {"a name that cannot be created", {}, {del, del, del, del, del, del, del, del, del, del, enter, letterA}, -1,
+         false, floppyRows()},
+        {"a failed write", {}, {enter, letterA}, 0, false, floppyRows()},
+        {"a good name", {}, {enter}, -1, true, floppyRows()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(folder / "zonlok.com");
+        fakeKeyboard.reset();
+        fileFaults.reset();
+        fileFaults.writeRoom = c.writeRoom;
+        editorRunning = 1;
+        fakeKeyboard.script.assign(c.edits.begin(), c.edits.end());
+        fakeKeyboard.script.push_back(esc);
+        fakeKeyboard.script.push_back(smallY);
+        fakeKeyboard.script.insert(fakeKeyboard.script.end(), c.dialog.begin(), c.dialog.end());
+        if (!c.written) {
+            fakeKeyboard.script.push_back(right);
+            fakeKeyboard.script.push_back(altX);
+        }
+        std::string keyBar;
+        fakeKeyboard.onWait = [&] {
+            if (fakeKeyboard.script.size() == 1)
+                keyBar = cellsAt(1, 1, 48);
+        };
+        runEditor();
+        EXPECT_EQ(editorRunning, 0);
+        EXPECT_TRUE(fakeKeyboard.script.empty()) << "every key read";
+        EXPECT_EQ(fileWritten(), c.written);
+        EXPECT_EQ(workingRows(), c.rows) << "the table as it was";
+        if (!c.written) {
+            EXPECT_EQ(keyBar, "F1 Help F2 Save F7 Optimize F8 Sorting F9 Detail") << "the editor's screen";
+            EXPECT_EQ(workingTable.firstRow + workingTable.cursorSlot, 1) << "Right was handled";
+        } else {
+            EXPECT_EQ(readBytes("zonlok.com"), expectedDriverFile(templateBefore, floppyRows()));
+        }
+        workingTable.cursorBox.close();
+        workingTable.listWindow.close();
+    }
+    fileFaults.reset();
+    fakeKeyboard.reset();
+}
+
+TEST_F(EditorLoop, RowsListedOutOfDiskOrderAreShownAndSavedByAddress)
+{
+    outOfOrderDisk().forEachSector([](uint16_t c, uint8_t h, uint8_t s, const DiskBuilder::Sector& bytes) {
+        fakeDisk.setSector(0x80, c, h, s, bytes);
+    });
+    const std::vector<ShownRow> shown = outOfOrderRowsByAddress();
+    std::vector<std::string> labels;
+    fakeKeyboard.onWait = [&] {
+        if (fakeKeyboard.script.size() != 1)
+            return;
+        for (int slot = 0; slot < 11; slot++)
+            labels.push_back(cellsAt(10 + 6 * slot, 5, 5));
+    };
+    fakeKeyboard.type({f2, enter, altX});
+    runEditor();
+
+    EXPECT_EQ(workingRows(), expectedRowsOf(shown));
+    std::vector<std::string> expectedLabels;
+    for (int i = 0; i < 11; i++)
+        expectedLabels.push_back(shown[i].label);
+    EXPECT_EQ(labels, expectedLabels) << "the screen shows the rows by address, letters and all";
+    // The survey's own table keeps the walk order: C's boot row right behind the master boot record.
+    EXPECT_EQ(initialTable.rows[5].cylinder.stored, 500);
+
+    // Every entry of the file covers from its row up to the next row on the screen.
+    std::vector<uint8_t> file = readBytes("zonlok.com");
+    EXPECT_EQ(file, expectedDriverFile(templateBefore, expectedRowsOf(shown)));
+    std::string listing, failure;
+    ASSERT_TRUE(describeDriverFile(file, listing, failure)) << failure;
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = listing.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(listing.substr(at, end - at));
+    ASSERT_EQ(lines.size(), shown.size() + 2);
+    lines.erase(lines.begin(), lines.begin() + 2);
+    EXPECT_EQ(lines, listingOfAscendingRows(expectedRowsOf(shown)));
+    workingTable.cursorBox.close();
+    workingTable.listWindow.close();
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include "editor/table_view.h"
 #include "screen/bios_dos.h"
 #include "screen/text_window.h"
+#include "table/disk_survey.h"
 #include "tests/unit/editor_screen_setup.h"
 #include "tests/unit/screen_fixture.h"
 
@@ -50,6 +51,25 @@ TEST_F(ScreenFrame, CaptionsFollowTheView)
     detailView = 0;
     drawScreenFrame();
     EXPECT_EQ(fixtures.actual("captions_normal"), fixtures.expected("captions_normal"));
+}
+
+TEST_F(ScreenFrame, TheSurveysNoticeStandsBetweenTheKeyBarAndTheTableInBothViews)
+{
+    surveyState.firstDriveLeftOut = 0x81;
+    const std::string notice = "Table full from HD1 on: partitions not listed stay System";
+    openScreenWindow();
+    for (int view : {0, 1, 0}) {
+        SCOPED_TRACE(view);
+        detailView = (int16_t)view;
+        drawScreenFrame();
+        EXPECT_EQ(screenText(1, 3, 63), notice + std::string(63 - notice.size(), ' '));
+        for (size_t i = 0; i < notice.size(); i++)
+            EXPECT_EQ(screenAttribute(1 + (int)i, 3), 0x4E) << i;
+        EXPECT_EQ(screenAttribute(1 + (int)notice.size(), 3), 0x3F);
+        EXPECT_EQ(screenText(64, 3, 10), "█▄▄▄▄▄▄▄▄█");
+        EXPECT_EQ(screenText(1, 2, 19), "Spase|Enter Change ");
+        EXPECT_EQ(screenText(0, 4, 80), "║" + std::string(78, ' ') + "║") << "the table's rows stay free";
+    }
 }
 
 TEST_F(ScreenFrame, LogoGoesWhereItIsAsked)

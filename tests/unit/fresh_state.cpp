@@ -9,6 +9,7 @@
 #include "editor/table_view.h"
 #include "screen/host/text_grid.h"
 #include "screen/text_window.h"
+#include "table/disk_survey.h"
 #include "table/interval_table.h"
 #include "tests/fake/fake_disk.h"
 #include "tests/fake/fake_dos.h"
@@ -33,6 +34,7 @@ class FreshState : public ::testing::EmptyTestEventListener {
         constructAgain(screenWindow);
         constructAgain(workingTable);
         constructAgain(initialTable);
+        surveyState = SurveyState();
         editorRunning = 1;
         detailView = 0;
         gridReset();

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/crowded_disks.h"
+
 namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -205,5 +207,37 @@ TEST_F(HostCommandLine, HostOptionsMisusedAreRefused)
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--disk IMAGE[,HEADS,SECTORS]"), std::string::npos);
     EXPECT_NE(help.out.find("--save FILE"), std::string::npos);
+}
+
+TEST_F(HostCommandLine, WhenTheSurveyRunsOutOfRowsItSaysSoBeforeTheFileAndLaterDisksStaySystem)
+{
+    ASSERT_EQ(chainDisk(7).writeImage((folder / "seven.img").string()), "");
+    ASSERT_EQ(chainDisk(8).writeImage((folder / "eight.img").string()), "");
+    ASSERT_EQ(onePartitionDisk().writeImage((folder / "one.img").string()), "");
+    ASSERT_EQ(onePartitionDisk().writeImage((folder / "two.img").string()), "");
+    struct Case {
+        const char* disks;
+        const char* notice;
+        const char* lastEntry;   // it governs to the end of all disks
+    } cases[] = {
+        {"--disk seven.img --disk one.img", "Table full from HD1 on: partitions not listed stay System",
+         " 16  HD1      0     0    1  System  81000001   HD1 0/0/1 to the end of all disks"},
+        {"--disk seven.img --disk one.img --disk two.img", "Table full from HD1 on: partitions not listed stay System",
+         " 16  HD1      0     0    1  System  81000001   HD1 0/0/1 to the end of all disks"},
+        {"--disk eight.img --disk one.img --disk two.img", "Table full from HD0 on: partitions not listed stay System",
+         " 16  HD0     80     0    1  System  80140001   HD0 80/0/1 to the end of all disks"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.disks);
+        fs::remove(folder / "Z.COM");
+        Result r = run(std::string(c.disks) + " --save Z.COM X:W");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.rfind(std::string(c.notice) + "\n\n", 0), 0u) << "one line first:\n" << r.out;
+        EXPECT_NE(r.out.find("Z.COM"), std::string::npos) << r.out;
+        Result dump = run("--dump Z.COM");
+        EXPECT_EQ(dump.status, 0) << dump.err;
+        EXPECT_EQ(dump.out.substr(dump.out.rfind('\n', dump.out.size() - 2) + 1), std::string(c.lastEntry) + "\n")
+            << dump.out;
+    }
 }
 }  // namespace

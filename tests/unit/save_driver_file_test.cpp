@@ -102,6 +102,17 @@ protected:
         std::vector<uint8_t> b = readBytes(name);
         return std::string(b.begin(), b.end());
     }
+    // One case of a table starts in an empty folder, or one holding only an old zonlok.com, with
+    // no keys and no file faults.
+    void startCase(bool existingFile)
+    {
+        for (const std::string& name : files())
+            fs::remove(folder / name);
+        if (existingFile)
+            writeText("zonlok.com", "old contents");
+        fakeKeyboard.reset();
+        fileFaults.reset();
+    }
     // Names of the files in the folder.
     std::vector<std::string> files() const
     {
@@ -357,12 +368,7 @@ TEST_F(DriverFileDialog, FailedOrShortWriteOrCloseRemovesThePartialFileAndSaysSo
     };
     for (const Fault& f : faults) {
         SCOPED_TRACE(f.what);
-        for (const std::string& name : files())
-            fs::remove(folder / name);
-        if (f.existing)
-            writeText("zonlok.com", "old contents");
-        fakeKeyboard.reset();
-        fileFaults.reset();
+        startCase(f.existing);
         fileFaults.writeRoom = f.writeRoom;
         fileFaults.failClose = f.failClose;
         std::string message;
@@ -412,5 +418,47 @@ TEST_F(DriverFileDialog, FiftyRowsAreWrittenAndFiftyOneAreRefusedWithAMessage)
     std::vector<uint8_t> now(imageTemplate, imageTemplate + imageLength);
     EXPECT_EQ(now, templateBefore);
     expectScreenGivenBack();
+}
+
+TEST_F(DriverFileDialog, SaysWhetherItWroteTheFile)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint16_t> keys;
+        int result;
+        bool existing = false;        // zonlok.com is there before
+        int rows = 3;
+        bool failOpen = false;
+        long writeRoom = -1;
+    };
+    const std::vector<Case> cases = {
+        {"a new file", {enter}, 1},
+        {"an existing file replaced", {enter, bigY}, 1, true},
+        {"fifty rows", {enter}, 1, false, 50},
+        {"ESC in the name entry", {escape}, 0},
+        {"the replace question answered ESC", {enter, escape}, 0, true},
+        {"n, then ESC in the name entry", {enter, smallN, escape}, 0, true},
+        {"a name that cannot be created", repeated(del, 10) + std::vector<uint16_t>{enter, typed('k')}, 0},
+        {"the new file cannot be opened", {enter}, 0, false, 3, true},
+        {"the replaced file cannot be opened", {enter, bigY}, 0, true, 3, true},
+        {"the write fails", {enter, typed('k')}, 0, false, 3, false, 0},
+        {"fifty-one rows", {typed('k')}, 0, false, 51},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startCase(c.existing);
+        fileFaults.failOpen = c.failOpen;
+        fileFaults.writeRoom = c.writeRoom;
+        setRows(manyRows(c.rows));
+        fakeKeyboard.script.assign(c.keys.begin(), c.keys.end());
+        EXPECT_EQ(saveDriverFile(table), c.result);
+        EXPECT_TRUE(fakeKeyboard.script.empty()) << "every key read";
+        if (c.result)
+            EXPECT_EQ(readBytes("zonlok.com").size(), 782u);
+        else if (c.existing)
+            EXPECT_EQ(textOf("zonlok.com"), "old contents");
+        else
+            EXPECT_TRUE(files().empty());
+    }
 }
 }  // namespace

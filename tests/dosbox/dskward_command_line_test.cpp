@@ -226,7 +226,7 @@ TEST(DskwardInDosbox, WhenTheFirstOfTwoDisksFillsTheRowsItSaysSoAndTheSecondRefu
     dos.addCommand("DSKWARD.COM X:W > INSTALL.TXT");
     dos.addCommand("INT13.COM");
     ASSERT_TRUE(dos.run()) << dos.log();
-    EXPECT_EQ(dos.readText("INSTALL.TXT"), "Table full from HD1 on: partitions not listed stay System\r\n" + installed);
+    EXPECT_EQ(dos.readText("INSTALL.TXT"), "Table full from HD1 on: partitions not listed stay System\r\n" + dskwardInstalledDos);
 
     std::vector<std::string> r = resultLines(dos.readText("RESULTS.TXT"));
     ASSERT_EQ(r.size(), 7u) << dos.readText("RESULTS.TXT");

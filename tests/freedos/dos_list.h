@@ -2,6 +2,8 @@
 // blocks (tests/freedos/probes/doslist.asm gives the lines).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -59,4 +61,25 @@ inline DosList parseDosList(const std::string& text)
         }
     }
     return list;
+}
+
+// A filter that stays resident as a program (a driver file run as one, or DSKWARD.COM's
+// installation) with a table of `rows` entries: the interrupt 13h vector at offset 0115h of the
+// program's own segment, whose block belongs to it and holds its 256-byte prefix and the image
+// through the last mode byte and one byte more (0x168 + 5n + 1 bytes), in whole paragraphs; its
+// environment is given back, so no other block belongs to it.
+inline void expectResidentProgram(const DosList& list, unsigned rows, const std::string& text)
+{
+    ASSERT_TRUE(list.complete) << text;
+    EXPECT_EQ(list.vectorOffset, 0x0115) << text;
+    const uint16_t program = list.vectorSegment;
+    const DosBlock* block = list.blockAt((uint16_t)(program - 1));
+    ASSERT_TRUE(block && !block->inside) << text;
+    EXPECT_EQ(block->owner, program) << text;
+    EXPECT_EQ(block->paragraphs, (256 + 0x168 + 5 * rows + 1 + 15) / 16) << text;
+    for (const DosBlock& b : list.blocks) {
+        if (&b != block) {
+            EXPECT_NE(b.owner, program) << text;
+        }
+    }
 }

@@ -102,23 +102,7 @@ TEST_P(DriverProgramUnderFreedos, StaysResidentInABlockOfTheStatedSizeAndHooksIn
     dos.addCommand("DOSLIST.COM > LIST.TXT");
     ASSERT_TRUE(dos.run()) << dos.failure();
     const std::string text = dos.readText("LIST.TXT");
-    DosList list = parseDosList(text);
-    ASSERT_TRUE(list.complete) << text;
-
-    // The vector points into the program's own segment, whose block is its prefix and the
-    // image through the last mode byte and one byte more: 256 + 0x168 + 5n + 1 bytes.
-    EXPECT_EQ(list.vectorOffset, 0x0115) << text;
-    const uint16_t program = list.vectorSegment;
-    const DosBlock* block = list.blockAt((uint16_t)(program - 1));
-    ASSERT_TRUE(block && !block->inside) << text;
-    EXPECT_EQ(block->owner, program) << text;
-    EXPECT_EQ(block->paragraphs, paragraphsFor(256 + 0x168 + 5 * way.rows + 1)) << text;
-    // Its environment is given back: no other block belongs to it.
-    for (const DosBlock& b : list.blocks) {
-        if (&b != block) {
-            EXPECT_NE(b.owner, program) << text;
-        }
-    }
+    expectResidentProgram(parseDosList(text), way.rows, text);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -68,21 +68,9 @@ TEST_F(DskwardUnderFreedos, DriveArgumentsInstallTheFilterThatThenRefusesDosItsW
     EXPECT_TRUE(disk.bytes() == before) << "a write reached the disk";
 
     // The merged table: the floppies Write, the master boot record and C's boot sector System,
-    // C's data Read: 3 entries. The generator's block keeps its prefix and the image through the
-    // last mode byte and one byte more, in whole paragraphs; its environment is given back.
+    // C's data Read: 3 entries.
     const std::string text = dos.readText("LIST.TXT");
-    DosList list = parseDosList(text);
-    ASSERT_TRUE(list.complete) << text;
-    EXPECT_EQ(list.vectorOffset, 0x0115) << text;
-    const DosBlock* block = list.blockAt((uint16_t)(list.vectorSegment - 1));
-    ASSERT_TRUE(block && !block->inside) << text;
-    EXPECT_EQ(block->owner, list.vectorSegment) << text;
-    EXPECT_EQ(block->paragraphs, (256 + 0x168 + 5 * 3 + 1 + 15) / 16) << text;
-    for (const DosBlock& b : list.blocks) {
-        if (&b != block) {
-            EXPECT_NE(b.owner, list.vectorSegment) << text;
-        }
-    }
+    expectResidentProgram(parseDosList(text), 3, text);
 }
 
 TEST_F(DskwardUnderFreedos, EditorSavesTheDriverFileTheLinuxBuildSavesAndGivesTheScreenBack)

@@ -74,6 +74,8 @@ public:
     void answerCriticalErrors(const std::string& qemuKey) { criticalErrorKey_ = qemuKey; }
 
     // Boots and runs to the end of AUTOEXEC.BAT. 1 when QEMU was ended by QUIT.COM in time.
+    // With DSKWARD_FREEDOS_WARNING_DUMP=FILE in the environment, the screen of the first warning
+    // goes to FILE as a screen dump (tools/make_freedos_picture.sh draws it).
     int run(int timeoutSeconds = 30);
     // What went wrong, for the test's message: the harness's notes and the picture's path.
     std::string failure() const { return failure_; }

@@ -85,29 +85,8 @@ blocks:
         mov ax, [firstBlock]
 nextBlock:
         mov [blockSegment], ax
-        mov di, line
         mov si, blockText
-        call putText
-        mov ax, [blockSegment]
-        call putHexWord
-        mov al, ' '
-        call putChar
-        mov es, [blockSegment]
-        mov al, [es:0]                  ; type letter
-        call putNameByte
-        mov al, ' '
-        call putChar
-        mov ax, [es:1]                  ; owner
-        call putHexWord
-        mov al, ' '
-        call putChar
-        mov ax, [es:3]                  ; size in paragraphs
-        call putHexWord
-        mov al, ' '
-        call putChar
-        mov si, 8
-        call putName
-        call writeLine
+        call writeBlockLine
         mov es, [blockSegment]
         cmp word [es:8], 'SD'
         jne .plain
@@ -141,29 +120,8 @@ listSubBlocks:
         cmp word [itemsLeft], 1         ; the block walk needs the last one
         jbe .done
         dec word [itemsLeft]
-        mov di, line
         mov si, subText
-        call putText
-        mov ax, [subSegment]
-        call putHexWord
-        mov al, ' '
-        call putChar
-        mov es, [subSegment]
-        mov al, [es:0]
-        call putNameByte
-        mov al, ' '
-        call putChar
-        mov ax, [es:1]
-        call putHexWord
-        mov al, ' '
-        call putChar
-        mov ax, [es:3]
-        call putHexWord
-        mov al, ' '
-        call putChar
-        mov si, 8
-        call putName
-        call writeLine
+        call writeBlockLine
         mov es, [subSegment]
         mov ax, [subSegment]
         add ax, [es:3]
@@ -171,6 +129,36 @@ listSubBlocks:
         mov [subSegment], ax
         jmp .next
 .done:  ret
+
+; writeBlockLine: one line for the memory control block at AX: the text at SI, the block's
+; segment, type letter, owner, size in paragraphs and name.
+;   in:  AX the block's segment, SI the line's first word ("MCB ", "SUB ")
+;   out: the line written
+;   changed: AX, BX, CX, DX, SI, DI, ES
+writeBlockLine:
+        mov di, line
+        push ax
+        call putText
+        pop ax
+        mov es, ax
+        call putHexWord
+        mov al, ' '
+        call putChar
+        mov al, [es:0]                  ; type letter
+        call putNameByte
+        mov al, ' '
+        call putChar
+        mov ax, [es:1]                  ; owner
+        call putHexWord
+        mov al, ' '
+        call putChar
+        mov ax, [es:3]                  ; size in paragraphs
+        call putHexWord
+        mov al, ' '
+        call putChar
+        mov si, 8
+        call putName
+        jmp writeLine
 
 ; putName: the 8 bytes at ES:SI as characters.
 ;   in:  ES:SI the name, DI output position

@@ -12,7 +12,7 @@ cmake --build "$build" -j"$(nproc)"
 dump=$(mktemp)
 trap 'rm -f "$dump"' EXIT
 DSKWARD_FREEDOS_WARNING_DUMP=$dump "$build/tests/freedos_tests" \
-    --gtest_filter='Cases/DosThroughFilterUnderFreedos.OnAFat16Partition/Chs_MasterBootRecordWrite_IsWarnedAndRefused'
+    --gtest_filter='Cases/DosThroughFilterUnderFreedos.OnAFatPartition/Chs_MasterBootRecordWrite_IsWarnedAndRefused'
 if [ ! -s "$dump" ]; then
     echo "make_freedos_picture: the run kept no warning screen (it needs the FreeDOS boot floppy)" >&2
     exit 1

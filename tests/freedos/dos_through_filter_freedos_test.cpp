@@ -1,11 +1,11 @@
-// DOS itself through the filter: FreeDOS's kernel reads and writes drive C (a FAT16 partition on
+// DOS itself through the filter: FreeDOS's kernel reads and writes drive C (a FAT partition on
 // hard disk 80h) through interrupt 13h, with a driver file loaded by DEVICE= in front of the BIOS.
 // A refused write reaches DOS as a write-protected disk, which DOS reports with its critical-error
 // prompt (answered Fail); a write into a System area brings the warning (answered ESC) first. The
 // hard disk image shows afterwards what reached it.
 //
 // On a partition of type 06h the kernel uses the classic functions (02h, 03h); on one of type 0Eh
-// the extended ones (42h, 43h), which the filter governs apart from its table. Each case's outcome
+// or 0Ch the extended ones (42h, 43h), which the filter governs apart from its table. Each case's outcome
 // is data in the table below.
 #include <gtest/gtest.h>
 
@@ -62,6 +62,10 @@ const FilterCase filterCases[] = {
     {"Lba_WriteAreaWithAHiddenOneElsewhere_RefusesToReadAFile", 0x0E, Write, true, Action::CopyFromDisk, Outcome::Refused},
     {"Lba_HiddenArea_RefusesToReadAFile", 0x0E, Hidden, false, Action::CopyFromDisk, Outcome::Refused},
     {"Lba_MasterBootRecordWrite_IsWarnedAndRefused", 0x0E, Write, false, Action::WriteMbr, Outcome::WarnedAndRefused},
+    // Type 0Ch, FAT32 addressed by LBA: the same extended functions.
+    {"Fat32Lba_WriteArea_WarnsAndRefusesANewFile", 0x0C, Write, false, Action::CopyToDisk, Outcome::WarnedAndRefused},
+    {"Fat32Lba_WriteArea_GivesAFileBack", 0x0C, Write, false, Action::CopyFromDisk, Outcome::Done},
+    {"Fat32Lba_WriteAreaWithAHiddenOneElsewhere_RefusesToReadAFile", 0x0C, Write, true, Action::CopyFromDisk, Outcome::Refused},
 };
 
 // Bytes of a file of several clusters, different from sector to sector.
@@ -101,7 +105,7 @@ void expectWarningScreen(const ScreenCells& screen)
 
 class DosThroughFilterUnderFreedos : public FreedosTest, public ::testing::WithParamInterface<FilterCase> {};
 
-TEST_P(DosThroughFilterUnderFreedos, OnAFat16Partition)
+TEST_P(DosThroughFilterUnderFreedos, OnAFatPartition)
 {
     const FilterCase& c = GetParam();
     FreedosRun dos;

@@ -4,8 +4,9 @@
 #include "tests/freedos/image_files.h"
 #include "tests/tmux/tmux_session.h"
 
-FatDisk::FatDisk(const std::filesystem::path& path, uint8_t partitionType, uint16_t cylinders)
-    : path(path), partitionType(partitionType), cylinders(cylinders)
+FatDisk::FatDisk(const std::filesystem::path& path, uint8_t partitionType)
+    : path(path), partitionType(partitionType), fat32(partitionType == 0x0B || partitionType == 0x0C),
+      cylinders(fat32 ? 70 : 20)
 {
     DiskBuilder disk(cylinders, heads, sectors);
     disk.setEntry({0, 0, 1}, 0, partitionType, {0, 1, 1}, {(uint16_t)(cylinders - 1), heads - 1, sectors});
@@ -15,7 +16,7 @@ FatDisk::FatDisk(const std::filesystem::path& path, uint8_t partitionType, uint1
     // mkfs.fat counts the file system's size in 1 KB blocks; the hidden sectors are the blocks
     // in front of the partition, as DOS expects them in its boot sector.
     std::string output;
-    if (!runBounded(shellQuote(MKFS_FAT) + " -F 16 -i 1DEA5EC7 -n FREEDOSTEST --offset " +
+    if (!runBounded(shellQuote(MKFS_FAT) + (fat32 ? " -F 32 -s 1" : " -F 16") + " -i 1DEA5EC7 -n FREEDOSTEST --offset " +
                         std::to_string(partitionStart()) + " -g " + std::to_string(heads) + "/" +
                         std::to_string(sectors) + " -h " + std::to_string(partitionStart()) + " " +
                         shellQuote(path.string()) + " " + std::to_string(partitionBlocks() / 2),

@@ -1,6 +1,7 @@
 // A hard disk image for DOS: 16 heads x 63 sectors, one primary partition of a chosen type from
 // cylinder 0, head 1, sector 1 to the end of the disk (the partition table written by the tests'
-// disk builder), formatted FAT16 in place by mkfs.fat. Files go in and come out with mtools.
+// disk builder), formatted in place by mkfs.fat: FAT32 for the types 0Bh and 0Ch, FAT16 for any
+// other. Files go in and come out with mtools.
 #pragma once
 
 #include <cstdint>
@@ -12,11 +13,13 @@ class FatDisk {
 public:
     enum { heads = 16, sectors = 63 };
 
-    // 20 cylinders make a partition of about 10 MB, enough for FAT16.
-    FatDisk(const std::filesystem::path& path, uint8_t partitionType, uint16_t cylinders = 20);
+    FatDisk(const std::filesystem::path& path, uint8_t partitionType);
 
     const std::filesystem::path path;
     const uint8_t partitionType;
+    const bool fat32;
+    // Small disks, just large enough for their file system: about 10 MB for FAT16, 36 MB for
+    // FAT32 (at least 65525 clusters of one sector).
     const uint16_t cylinders;
     std::string error;   // empty when the disk was made
 

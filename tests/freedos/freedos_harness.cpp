@@ -292,10 +292,17 @@ int FreedosRun::run(int timeoutSeconds)
         "-boot", "a",
         "-device", "isa-debug-exit,iobase=0xf4,iosize=0x04",
         "-monitor", "unix:" + socket.string() + ",server,nowait",
+        // The BIOS's own messages, for a run that went wrong.
+        "-chardev", "file,id=bios,path=" + (root_ / "bios.log").string(),
+        "-device", "isa-debugcon,iobase=0x402,chardev=bios",
     };
     if (!hardDisk_.empty()) {
+        // A virtio disk: DOS sees it through the BIOS alone, as BIOS disk 80h, like any other. An
+        // IDE disk would do as well, but while every host core is busy, the BIOS polling its
+        // status port can keep QEMU from finishing the request, and the BIOS then waits out its
+        // 32-second timeout.
         arguments.push_back("-drive");
-        arguments.push_back("file=" + hardDisk_.string() + ",format=raw,if=ide,index=0");
+        arguments.push_back("file=" + hardDisk_.string() + ",format=raw,if=virtio");
     }
     pid_t child = fork();
     if (child < 0) {
@@ -387,6 +394,7 @@ int FreedosRun::run(int timeoutSeconds)
             note("DOS did not reach the end of AUTOEXEC.BAT in " + std::to_string(timeoutSeconds) +
                  " s, and its screen could not be kept");
         note("the last text screen:\n" + screenText(lastScreen));
+        note("the BIOS's messages:\n" + fileText(root_ / "bios.log"));
         // timeout hands the signal on to QEMU, and kills it after a grace period.
         if (!connected || !monitor.command("quit"))
             kill(child, SIGTERM);

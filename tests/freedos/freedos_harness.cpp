@@ -81,7 +81,6 @@ struct Reaction {
     }
 };
 
-
 std::string rowText(const ScreenCells& screen, int row)
 {
     std::string text;
@@ -277,21 +276,25 @@ void FreedosRun::writeStartFiles()
     addFile(builtFile("probes/QUIT.COM"), "QUIT.COM");
 }
 
-int FreedosRun::run(int timeoutSeconds)
+// What the harness keeps between two looks at the screen.
+struct FreedosRun::Watch {
+    ScreenCells previous{};
+    bool havePrevious = false;
+    ScreenCells keyBase{};   // the screen when the last of the test's keys went out
+    size_t nextKey = 0;
+    Reaction pending;
+};
+
+pid_t FreedosRun::startQemu(int timeoutSeconds)
 {
-    if (failure_.empty())
-        writeStartFiles();
-    if (!failure_.empty())
-        return 0;
-    const fs::path socket = root_ / "monitor.sock";
-    const fs::path log = root_ / "qemu.log";
     std::vector<std::string> arguments = {
+        // timeout ends QEMU even if this process does not live to do it.
         "timeout", "-k", "5", std::to_string(timeoutSeconds + 15), "qemu-system-i386",
         "-display", "none", "-net", "none",
         "-drive", "file=" + floppy_.string() + ",format=raw,if=floppy",
         "-boot", "a",
         "-device", "isa-debug-exit,iobase=0xf4,iosize=0x04",
-        "-monitor", "unix:" + socket.string() + ",server,nowait",
+        "-monitor", "unix:" + (root_ / "monitor.sock").string() + ",server,nowait",
         // The BIOS's own messages, for a run that went wrong.
         "-chardev", "file,id=bios,path=" + (root_ / "bios.log").string(),
         "-device", "isa-debugcon,iobase=0x402,chardev=bios",
@@ -305,96 +308,103 @@ int FreedosRun::run(int timeoutSeconds)
         arguments.push_back("file=" + hardDisk_.string() + ",format=raw,if=virtio");
     }
     pid_t child = fork();
+    if (child != 0)
+        return child;
+    // QEMU writes the monitor's memory dumps into its working folder: the run's own.
+    if (chdir(root_.c_str()) != 0)
+        _exit(126);
+    int out = open((root_ / "qemu.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out >= 0) {
+        dup2(out, 1);
+        dup2(out, 2);
+    }
+    std::vector<char*> argv;
+    for (std::string& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
+
+void FreedosRun::answer(QemuMonitor& monitor, const ScreenCells& screen, uint16_t keyboardHead, Watch& watch)
+{
+    const bool holdsStill = watch.havePrevious && sameScreen(screen, watch.previous);
+    watch.previous = screen;
+    watch.havePrevious = true;
+    bool again = false;
+    if (watch.pending.active && watch.pending.settled(screen, keyboardHead, again))
+        watch.pending.active = false;
+    if (watch.pending.active)
+        return;
+    std::string key;
+    if (warningShown(screen)) {
+        if (!again && warnings++ == 0)
+            firstWarning = screen;
+        key = "esc";
+    } else if (criticalErrorShown(screen)) {
+        criticalErrors += !again;
+        key = criticalErrorKey_;
+    } else if (watch.nextKey < keys_.size() && holdsStill) {
+        const Key& next = keys_[watch.nextKey];
+        if (next.waitFor.empty() ? !sameScreen(screen, watch.keyBase)
+                                 : screenText(screen).find(next.waitFor) != std::string::npos) {
+            key = next.name;
+            watch.nextKey++;
+            keysSent++;
+            watch.keyBase = screen;
+        }
+    }
+    if (!key.empty()) {
+        monitor.sendKey(key);
+        watch.pending.start(screen, keyboardHead);
+    }
+}
+
+void FreedosRun::keepHungScreen(QemuMonitor& monitor, int timeoutSeconds)
+{
+    const std::string late = "DOS did not reach the end of AUTOEXEC.BAT in " + std::to_string(timeoutSeconds) + " s";
+    const fs::path picture = builtFile("Testing/Temporary") / ("freedos-" + currentTestName() + ".png");
+    int width, height;
+    std::vector<uint8_t> rgb;
+    std::error_code ignored;
+    fs::create_directories(picture.parent_path(), ignored);
+    if (monitor.screenshot("hung.ppm") && readPpm(root_ / "hung.ppm", width, height, rgb) &&
+        writePng(picture.string(), width, height, rgb))
+        note(late + "; its screen then: " + picture.string());
+    else
+        note(late + ", and its screen could not be kept");
+    note("the last text screen:\n" + screenText(lastScreen));
+    note("the BIOS's messages:\n" + fileText(root_ / "bios.log"));
+}
+
+int FreedosRun::run(int timeoutSeconds)
+{
+    if (failure_.empty())
+        writeStartFiles();
+    if (!failure_.empty())
+        return 0;
+    pid_t child = startQemu(timeoutSeconds);
     if (child < 0) {
         note("cannot start QEMU");
         return 0;
     }
-    if (child == 0) {
-        // QEMU writes the monitor's memory dumps into its working folder: the run's own.
-        if (chdir(root_.c_str()) != 0)
-            _exit(126);
-        int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out >= 0) {
-            dup2(out, 1);
-            dup2(out, 2);
-        }
-        std::vector<char*> argv;
-        for (std::string& a : arguments)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-
     QemuMonitor monitor;
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+    const bool connected = monitor.connect(root_ / "monitor.sock", 10000);
     int status = 0;
     bool ended = false;
-    bool connected = monitor.connect(socket, 10000);
-    ScreenCells screen{}, previous{}, keyBase{};
-    uint16_t keyboardHead = 0;
-    bool havePrevious = false;
-    Reaction pending;
-    size_t nextKey = 0;
-    while (!ended) {
-        if (waitpid(child, &status, WNOHANG) == child) {
-            ended = true;
-            break;
-        }
-        if (Clock::now() >= deadline)
-            break;
-        if (!connected || !monitor.readScreen(root_, screen, keyboardHead)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(pollMilliseconds));
-            continue;
-        }
-        lastScreen = screen;
-        const bool holdsStill = havePrevious && sameScreen(screen, previous);
-        previous = screen;
-        havePrevious = true;
-        bool again = false;
-        if (pending.active && pending.settled(screen, keyboardHead, again)) {
-            pending.active = false;
-        }
-        if (!pending.active) {
-            std::string key;
-            if (warningShown(screen)) {
-                if (!again && warnings++ == 0)
-                    firstWarning = screen;
-                key = "esc";
-            } else if (criticalErrorShown(screen)) {
-                criticalErrors += !again;
-                key = criticalErrorKey_;
-            } else if (nextKey < keys_.size() && holdsStill &&
-                       (keys_[nextKey].waitFor.empty() ? !sameScreen(screen, keyBase)
-                                                        : screenText(screen).find(keys_[nextKey].waitFor) != std::string::npos)) {
-                key = keys_[nextKey++].name;
-                keysSent++;
-                keyBase = screen;
-            }
-            if (!key.empty()) {
-                monitor.sendKey(key);
-                pending.start(screen, keyboardHead);
-            }
+    Watch watch;
+    while (!(ended = waitpid(child, &status, WNOHANG) == child) && Clock::now() < deadline) {
+        ScreenCells screen{};
+        uint16_t keyboardHead;
+        if (connected && monitor.readScreen(root_, screen, keyboardHead)) {
+            lastScreen = screen;
+            answer(monitor, screen, keyboardHead, watch);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(pollMilliseconds));
     }
-
     if (!ended) {
-        // It hangs: keep what the display shows, then end QEMU.
-        const fs::path picture = fs::path(BUILD_DIR) / "Testing" / "Temporary" / ("freedos-" + currentTestName() + ".png");
-        int width, height;
-        std::vector<uint8_t> rgb;
-        std::error_code ignored;
-        fs::create_directories(picture.parent_path(), ignored);
-        if (connected && monitor.screenshot("hung.ppm") && readPpm(root_ / "hung.ppm", width, height, rgb) &&
-            writePng(picture.string(), width, height, rgb))
-            note("DOS did not reach the end of AUTOEXEC.BAT in " + std::to_string(timeoutSeconds) +
-                 " s; its screen then: " + picture.string());
-        else
-            note("DOS did not reach the end of AUTOEXEC.BAT in " + std::to_string(timeoutSeconds) +
-                 " s, and its screen could not be kept");
-        note("the last text screen:\n" + screenText(lastScreen));
-        note("the BIOS's messages:\n" + fileText(root_ / "bios.log"));
+        keepHungScreen(monitor, timeoutSeconds);
         // timeout hands the signal on to QEMU, and kills it after a grace period.
         if (!connected || !monitor.command("quit"))
             kill(child, SIGTERM);
@@ -405,7 +415,8 @@ int FreedosRun::run(int timeoutSeconds)
         writeScreenDump(dump, firstWarning);
     // QEMU's exit status after QUIT.COM's byte 0 at the debug-exit port.
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 1) {
-        note("QEMU ended otherwise than through QUIT.COM (status " + std::to_string(status) + "):\n" + fileText(log));
+        note("QEMU ended otherwise than through QUIT.COM (status " + std::to_string(status) + "):\n" +
+             fileText(root_ / "qemu.log"));
         return 0;
     }
     return 1;

@@ -18,7 +18,11 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 #include "tools/screen_picture.h"
+
+class QemuMonitor;
 
 // The FreeDOS boot floppy: DSKWARD_FREEDOS_IMAGE when set, else the one the build found (beside
 // the sources, or beside the repository they were cloned from). Empty when there is none; then
@@ -92,8 +96,13 @@ private:
         std::string name;
         std::string waitFor;
     };
+    struct Watch;
     void note(const std::string& text);
     void writeStartFiles();
+    pid_t startQemu(int timeoutSeconds);
+    // One look at the screen: the warning, the critical-error prompt or the next key answered.
+    void answer(QemuMonitor& monitor, const ScreenCells& screen, uint16_t keyboardHead, Watch& watch);
+    void keepHungScreen(QemuMonitor& monitor, int timeoutSeconds);
     std::filesystem::path root_;
     std::filesystem::path floppy_;
     std::filesystem::path hardDisk_;

@@ -135,6 +135,7 @@ int writeImage(TextWindow& dialog, const char* name, uint16_t length, int create
         if (createdHere)
             fileRemove(name);
         dialog.print(cantOpenText, messageAttribute);
+        holdScreen();   // the dialog closes at once
         return 0;
     }
     uint16_t written = fileWrite(handle, imageTemplate, length);

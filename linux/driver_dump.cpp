@@ -5,40 +5,65 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "driver/image_layout.h"
+#include "driver/image_template.h"
+#include "screen/host/file_rules.h"
 
 namespace {
 
-// Bytes that every driver file holds at a fixed place, whatever its table.
-struct FixedBytes {
+struct ImageRegion {
     uint16_t offset;
+    uint16_t length;
     const char* what;
-    std::vector<uint8_t> bytes;
 };
 
-const std::vector<uint8_t> warningBytes = [] {
-    const char text[] = "protected fields writing ! \aPress ESC";
-    return std::vector<uint8_t>(text, text + 37);
-}();
-
-const std::vector<FixedBytes> fixedBytes = {
-    {headerNextOffset, "device header: next-driver link (EBh 10h FFh FFh)", {0xEB, 0x10, 0xFF, 0xFF}},
-    {headerAttributes, "device header: attributes 8000h", {0x00, 0x80}},
-    {headerStrategy, "device header: strategy routine 0297h", {0x97, 0x02}},
-    {headerInterrupt, "device header: interrupt routine 02A6h", {0xA6, 0x02}},
-    {headerName, "device header: name \"Kolvex \"", {'K', 'o', 'l', 'v', 'e', 'x', ' '}},
-    {farReturnByte, "far return (CBh) at the end of the device name", {0xCB}},
-    {programJump, "near jump to the program entry (E9h 52h 02h)", {0xE9, 0x52, 0x02}},
-    {entryCountField - 1, "instruction that loads the entry count (B9h)", {0xB9}},
-    {savedVectorField - 1, "far jump to the saved vector (EAh)", {0xEA}},
-    {warningText, "warning text", warningBytes},
-    {classTable, "request class table",
-     {0x00, 0x00, 0x01, 0x02, 0x00, 0x80, 0x00, 0x00, 0x00, 0x00, 0x01, 0x02, 0x00, 0x00, 0x01, 0x02}},
-    {earlyExit, "early exit (B8h 00h 4Ch CDh 21h)", {0xB8, 0x00, 0x4C, 0xCD, 0x21}},
-    {keepEndField - 1, "instruction that loads the resident size (BAh)", {0xBA}},
-    {breakOffsetField - 3, "instruction that stores the break address (C7h 47h 0Eh)", {0xC7, 0x47, 0x0E}},
-    {imageLength - 1, "far return (CBh) at the end of the interrupt routine", {0xCB}},
+// The bytes that a build or an installation writes: the table with whatever follows it there, and
+// the patch fields. Every other byte of a driver file is the template's own.
+const ImageRegion buildDependent[] = {
+    {entryCountField, 2, "entry count"},
+    {savedVectorField, 4, "saved vector (filled when the filter is installed)"},
+    {tableArea, tableAreaLength, "table area"},
+    {keepEndField, 2, "resident size"},
+    {breakOffsetField, 2, "break address"},
 };
+
+// Names of the image's parts for the message; where parts nest, the smallest one names a byte.
+const ImageRegion namedRegions[] = {
+    {headerNextOffset, 4, "device header: next-driver link"},
+    {headerAttributes, 2, "device header: attributes"},
+    {headerStrategy, 2, "device header: strategy routine's offset"},
+    {headerInterrupt, 2, "device header: interrupt routine's offset"},
+    {headerName, 7, "device header: name"},
+    {farReturnByte, 1, "far return (CBh) at the end of the device name"},
+    {programJump, 3, "near jump to the program entry"},
+    {filterEntry, traceText - filterEntry, "filter code"},
+    {entryCountField - 1, 1, "instruction that loads the entry count (B9h)"},
+    {savedVectorField - 1, 1, "far jump to the saved vector (EAh)"},
+    {traceText, warningText - traceText, "trace text"},
+    {warningText, modeDispatch - warningText, "warning text"},
+    {modeDispatch, classTable - modeDispatch, "mode dispatch"},
+    {classTable, tableArea - classTable, "request class table"},
+    {earlyExit, programEntry - earlyExit, "early exit"},
+    {programEntry, strategyRoutine - programEntry, "program entry"},
+    {keepEndField - 1, 1, "instruction that loads the resident size (BAh)"},
+    {strategyRoutine, requestPointerField - strategyRoutine, "strategy routine"},
+    {requestPointerField, interruptRoutine - requestPointerField, "request pointer"},
+    {interruptRoutine, imageLength - interruptRoutine, "interrupt routine"},
+    {breakOffsetField - 3, 3, "instruction that stores the break address (C7h 47h 0Eh)"},
+    {imageLength - 1, 1, "far return (CBh) at the end of the interrupt routine"},
+};
+
+template <size_t n> const ImageRegion* regionAt(const ImageRegion (&regions)[n], unsigned offset)
+{
+    const ImageRegion* found = nullptr;
+    for (const ImageRegion& region : regions)
+        if (offset >= region.offset && offset < region.offset + region.length &&
+            (!found || region.length < found->length))
+            found = &region;
+    return found;
+}
 
 const char* const modeNames[] = {"Write", "Read", "System", "Hidden", "Ignore"};
 
@@ -92,13 +117,14 @@ int describeDriverFile(const std::vector<uint8_t>& bytes, std::string& listing, 
                   " bytes, a driver file has exactly 782";
         return 0;
     }
-    for (const FixedBytes& fixed : fixedBytes)
-        for (size_t i = 0; i < fixed.bytes.size(); i++)
-            if (bytes[fixed.offset + i] != fixed.bytes[i]) {
-                failure = "not a driver file: the " + std::string(fixed.what) + " differs at offset " +
-                          hex(fixed.offset + i, 3);
-                return 0;
-            }
+    for (unsigned i = 0; i < imageLength; i++) {
+        if (bytes[i] == imageTemplate[i] || regionAt(buildDependent, i))
+            continue;
+        const ImageRegion* part = regionAt(namedRegions, i);
+        failure = "not a driver file: the " + std::string(part ? part->what : "image") + " differs at offset " +
+                  hex(i, 3) + " (" + hex(bytes[i], 2) + " where a driver file has " + hex(imageTemplate[i], 2) + ")";
+        return 0;
+    }
 
     unsigned n = wordAt(bytes, entryCountField);
     if (n < 1 || n > tableCapacity) {
@@ -164,18 +190,28 @@ int describeDriverFile(const std::vector<uint8_t>& bytes, std::string& listing, 
 
 int dumpDriverFile(const char* path)
 {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) {
-        std::fprintf(stderr, "dskward: %s: cannot be read: %s\n", path, std::strerror(errno));
+    std::string why;
+    int fd = openForReading(path, why);
+    if (fd < 0) {
+        std::fprintf(stderr, "dskward: %s: cannot be read: %s\n", path, why.c_str());
         return 2;
     }
     // One byte more than a driver file holds is enough to tell that a file is too long.
     std::vector<uint8_t> bytes(imageLength + 1);
-    size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-    int readFailed = std::ferror(file);
-    int error = errno;
-    std::fclose(file);
-    if (readFailed) {
+    size_t got = 0;
+    int error = 0;
+    while (got < bytes.size()) {
+        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = errno;
+        if (n <= 0)
+            break;
+        got += (size_t)n;
+    }
+    ::close(fd);
+    if (error) {
         std::fprintf(stderr, "dskward: %s: cannot be read: %s\n", path, std::strerror(error));
         return 2;
     }

@@ -1,10 +1,11 @@
 // Inspection of a driver file on the host: `dskward --dump FILE`.
 //
-// The file is checked byte by byte against what every driver file carries (its size, the device
-// header, the jumps and far returns, the opcodes in front of the patch fields, the fixed texts and
-// tables, an entry count of 1 to 50 with the two size fields that follow from it, mode bytes 0 to 4),
-// and its table is listed as a person reads it: one line per entry with the drive, the cylinder,
-// head and sector of its key, its mode and the addresses the resident filter sends to it.
+// The file is checked against what every driver file carries: its size; every byte that no build
+// changes (all but the table area and the patch fields) equal to the generator's own image, the
+// first one that differs named by the part of the image it lies in; an entry count of 1 to 50 with
+// the two size fields that follow from it; mode bytes 0 to 4. Its table is then listed as a person
+// reads it: one line per entry with the drive, the cylinder, head and sector of its key, its mode
+// and the addresses the resident filter sends to it.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,7 @@ int describeDriverFile(const std::vector<uint8_t>& bytes, std::string& listing, 
 
 // Reads the file, prints its listing on standard output and returns 0; or prints one line
 // "dskward: FILE: ..." on standard error and returns 1 when the file is not a driver file,
-// 2 when it cannot be read.
+// 2 when it cannot be read (also when it is neither a regular file nor a block device).
 int dumpDriverFile(const char* path);
 
 // A disk address as the listing writes it: "HD0 12/3/45" (drive, cylinder/head/sector).

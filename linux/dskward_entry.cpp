@@ -1,11 +1,15 @@
-// Entry of the Linux dskward: host options first, the rest goes to the main routine unchanged, so
+// Entry of the Linux dskward: the host options, read by getopt_long in any order among the
+// DOS-style arguments, which go to the main routine in the order given; so
 // `dskward --disk d.img A:I C:S` behaves like `DSKWARD.COM A:I C:S` on that disk.
+#include <getopt.h>
+
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
-#include "screen/host/disk_images.h"
 #include "linux/driver_dump.h"
+#include "screen/host/disk_images.h"
 #include "screen/host/resident_file.h"
 #include "table/command_line.h"
 #include "table/dskward_main.h"
@@ -18,93 +22,182 @@ const char helpText[] =
     "\n"
     "  --disk IMAGE[,HEADS,SECTORS]\n"
     "        a disk image or block device, read-only, as the next BIOS hard disk (80h, 81h, ...);\n"
-    "        without HEADS,SECTORS the geometry comes from its partition table, or 16 x 63\n"
+    "        without HEADS,SECTORS the geometry comes from its partition table, or 16 x 63.\n"
+    "        A name that holds commas is taken whole when no geometry ends it; when both IMAGE\n"
+    "        and IMAGE,HEADS,SECTORS exist, the argument is refused as ambiguous\n"
     "  --save FILE\n"
-    "        with drive arguments: write the driver file there (DOS would install it into memory)\n"
+    "        with drive arguments and at least one --disk: write the driver file there (DOS\n"
+    "        would install it into memory)\n"
     "  --dump FILE\n"
-    "        check a driver file and list its table\n"
-    "  --help\n"
+    "        check a driver file and list its table; takes no other arguments\n"
+    "  -h, --help\n"
     "        this text\n"
+    "  --version\n"
+    "        the version\n"
+    "  --\n"
+    "        every word after it is an argument, not an option\n"
     "\n"
-    "ARGUMENTS are those of DSKWARD.COM: none opens the editor, /? shows its usage text, and drive\n"
-    "arguments such as A:I C:S E:H G:W build the driver at once.\n";
+    "ARGUMENTS are those of DSKWARD.COM: none opens the editor, /? (or -?) shows its usage text,\n"
+    "and drive arguments such as A:I C:S E:H G:W build the driver at once.\n"
+    "\n"
+    "Disks are only read. A driver file is written only where a regular file or nothing stands,\n"
+    "never onto a disk given with --disk (by any name or link), and it replaces the old file\n"
+    "whole or not at all, keeping its mode. Files read must be regular files or block devices.\n"
+    "\n"
+    "Exit status: 0 done (10 after DSKWARD.COM's banner), 1 failed (a disk image, a driver file\n"
+    "that cannot be written, a file that is not a driver file), 2 options misused (or a file for\n"
+    "--dump that cannot be read).\n";
 
-enum { statusFailed = 1, statusBadOption = 2 };
+enum { statusDone = 0, statusFailed = 1, statusBadOption = 2, optionsRead = -1 };
 
-int complain(const char* text, const char* detail)
+enum : int { optionDisk = 256, optionSave, optionDump, optionVersion };
+const option longOptions[] = {
+    {"disk", required_argument, nullptr, optionDisk},
+    {"save", required_argument, nullptr, optionSave},
+    {"dump", required_argument, nullptr, optionDump},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, optionVersion},
+    {nullptr, 0, nullptr, 0},
+};
+// Words that are not options come back in order (code 1); a missing value comes back as ':'.
+const char shortOptions[] = "-:h";
+
+struct HostOptions {
+    std::vector<const char*> disks;
+    const char* saveFile = nullptr;
+    const char* dumpFile = nullptr;
+    std::vector<char*> dosWords;   // the main routine's arguments, its own name first
+};
+
+int misuse(const std::string& text)
 {
-    std::fprintf(stderr, "dskward: %s%s\n", text, detail);
+    std::fprintf(stderr, "dskward: %s (dskward --help lists the options)\n", text.c_str());
     return statusBadOption;
 }
 
-// "--name VALUE" or "--name=VALUE": the value, or null when there is none.
-const char* optionValue(int argc, char** argv, int& i, const char* name)
+std::string optionName(int code)
 {
-    size_t length = std::strlen(name);
-    if (std::strncmp(argv[i], name, length) != 0)
-        return nullptr;
-    if (argv[i][length] == '=')
-        return argv[i] + length + 1;
-    if (argv[i][length] == 0 && i + 1 < argc)
-        return argv[++i];
-    return nullptr;
+    for (const option& o : longOptions)
+        if (o.name && o.val == code)
+            return std::string("--") + o.name;
+    return "the option";
 }
 
-int isOption(const char* argument, const char* name)
+// The long options that a word ("--dis", "--d=x") may stand for.
+int optionsMatching(const std::string& word)
 {
-    size_t length = std::strlen(name);
-    return std::strncmp(argument, name, length) == 0 && (argument[length] == 0 || argument[length] == '=');
+    std::string name = word.substr(2, word.find('=') == std::string::npos ? std::string::npos : word.find('=') - 2);
+    int matches = 0;
+    for (const option& o : longOptions)
+        if (o.name && std::strncmp(o.name, name.c_str(), name.size()) == 0)
+            matches++;
+    return matches;
+}
+
+int refuseOptionWord(int argc, char** argv)
+{
+    if (optopt == 'h' || optopt >= optionDisk)
+        return misuse(optionName(optopt) + " takes no value");
+    if (optopt != 0)
+        return misuse(std::string("unknown option '-") + (char)optopt + "'");
+    std::string word = optind > 0 && optind <= argc ? argv[optind - 1] : "";
+    std::string name = word.substr(0, word.find('='));
+    if (word.rfind("--", 0) == 0 && optionsMatching(word) > 1)
+        return misuse("option '" + name + "' is ambiguous");
+    return misuse("unknown option '" + name + "'");
+}
+
+// optionsRead when every word was read; otherwise the exit status (after --help or --version,
+// or a misused option).
+int readOptions(int argc, char** argv, HostOptions& options)
+{
+    opterr = 0;
+    optind = 1;
+    options.dosWords.push_back(argv[0]);
+    for (;;) {
+        // DOS's own usage word (-? like /?) is an argument of the main routine, not an option.
+        if (optind < argc && argv[optind][0] == '-' && argv[optind][1] == '?') {
+            options.dosWords.push_back(argv[optind++]);
+            continue;
+        }
+        optopt = 0;
+        int code = getopt_long(argc, argv, shortOptions, longOptions, nullptr);
+        if (code == -1)
+            break;
+        switch (code) {
+        case 1:
+            options.dosWords.push_back(optarg);
+            break;
+        case 'h':
+            std::fputs(helpText, stdout);
+            return statusDone;
+        case optionVersion:
+            std::printf("dskward %s\n", DSKWARD_VERSION);
+            return statusDone;
+        case optionDisk:
+            if (!*optarg)
+                return misuse("--disk needs IMAGE[,HEADS,SECTORS]");
+            options.disks.push_back(optarg);
+            break;
+        case optionSave:
+        case optionDump: {
+            const char*& file = code == optionSave ? options.saveFile : options.dumpFile;
+            if (!*optarg)
+                return misuse(optionName(code) + " needs a FILE");
+            if (file)
+                return misuse(optionName(code) + " is given twice ('" + file + "' and '" + optarg + "')");
+            file = optarg;
+            break;
+        }
+        case ':':
+            return misuse(optionName(optopt) + (optopt == optionDisk ? " needs IMAGE[,HEADS,SECTORS]" : " needs a FILE"));
+        default:
+            return refuseOptionWord(argc, argv);
+        }
+    }
+    // Everything after "--" is an argument.
+    for (; optind < argc; optind++)
+        options.dosWords.push_back(argv[optind]);
+    return optionsRead;
 }
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const char* saveFile = nullptr;
-    int i = 1;
-    for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; i++) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(helpText, stdout);
-            return 0;
-        }
-        if (isOption(argv[i], "--dump")) {
-            const char* file = optionValue(argc, argv, i, "--dump");
-            if (!file || !*file)
-                return complain("--dump needs a FILE", "");
-            return dumpDriverFile(file);
-        }
-        if (isOption(argv[i], "--disk")) {
-            const char* spec = optionValue(argc, argv, i, "--disk");
-            if (!spec || !*spec)
-                return complain("--disk needs IMAGE[,HEADS,SECTORS]", "");
-            char error[512];
-            if (!attachDiskImage(spec, error, sizeof error)) {
-                std::fprintf(stderr, "dskward: %s\n", error);
-                return statusFailed;
-            }
-        } else if (isOption(argv[i], "--save")) {
-            saveFile = optionValue(argc, argv, i, "--save");
-            if (!saveFile || !*saveFile)
-                return complain("--save needs a FILE", "");
-        } else {
-            return complain("unknown option ", argv[i]);
-        }
+    HostOptions options;
+    int status = readOptions(argc, argv, options);
+    if (status != optionsRead)
+        return status;
+
+    if (options.dumpFile) {
+        if (!options.disks.empty() || options.saveFile)
+            return misuse("--dump FILE goes alone, without --disk or --save");
+        if (options.dosWords.size() > 1)
+            return misuse(std::string("--dump FILE takes no other arguments, not '") + options.dosWords[1] + "'");
+        return dumpDriverFile(options.dumpFile);
     }
 
-    // The main routine sees its own name and the DOS-style arguments only.
-    std::vector<char*> rest;
-    rest.push_back(argv[0]);
-    for (; i < argc; i++)
-        rest.push_back(argv[i]);
-    rest.push_back(nullptr);
-    int restCount = (int)rest.size() - 1;
-
+    int count = (int)options.dosWords.size();
+    options.dosWords.push_back(nullptr);
+    char** words = options.dosWords.data();
     // Decided before the survey: on this platform installation can only mean a driver file.
-    RunWay way = chooseRunWay(restCount, rest.data());
-    if (way == runWayInstall && !saveFile)
-        return complain("installing the filter into memory needs DOS; ",
-                        "give --save FILE to write the driver file instead");
-    if (way != runWayInstall && saveFile)
-        return complain("--save FILE goes with drive arguments such as C:S", "");
-    setResidentFile(saveFile);
-    return runDskward(restCount, rest.data());
+    RunWay way = chooseRunWay(count, words);
+    if (way == runWayInstall && !options.saveFile)
+        return misuse("installing the filter into memory needs DOS; give --save FILE to write the driver file instead");
+    if (way != runWayInstall && options.saveFile)
+        return misuse("--save FILE goes with drive arguments such as C:S");
+    // Without a disk the table holds only the floppy rows, and its last mode would reach over every
+    // hard disk of the machine that runs the driver: no sound driver file comes of that.
+    if (way == runWayInstall && options.disks.empty())
+        return misuse("--save without --disk: there is no disk to survey; name the disk image with --disk IMAGE");
+
+    for (const char* disk : options.disks) {
+        char error[512];
+        if (!attachDiskImage(disk, error, sizeof error)) {
+            std::fprintf(stderr, "dskward: %s\n", error);
+            return statusFailed;
+        }
+    }
+    setResidentFile(options.saveFile);
+    return runDskward(count, words);
 }

@@ -28,6 +28,12 @@ void biosWriteCharAttr(uint8_t character, uint8_t attribute, uint16_t count);
 uint16_t textMemoryRead(uint16_t cellIndex);
 void textMemoryWrite(uint16_t cellIndex, uint16_t cell);
 
+// Called where a message stands on the screen and the program goes on without waiting for a key
+// (a dialog that closes at once): the user must get to see it. On the PC the text buffer is the
+// screen, so nothing is to be done; a terminal is drawn only on demand, so it shows the screen
+// now and keeps it a moment.
+void holdScreen();
+
 // ---- Keyboard service, interrupt 16h ----------------------------------------------------------
 
 uint16_t biosWaitKey();                 // function 00h: waits, returns scan code high, character low

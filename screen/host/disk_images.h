@@ -13,12 +13,23 @@
 #pragma once
 
 #include <stdint.h>
+#include <sys/types.h>
 
 // Attaches one image given as "IMAGE" or "IMAGE,HEADS,SECTORS" (the argument of --disk).
 // Returns 1, or 0 with a one-line message naming the file in error (NUL-terminated, cut to
-// errorSize) when the image is missing or unreadable, holds no whole sector, the geometry is
-// malformed or out of range, or 128 images are attached already.
+// errorSize) when the image is missing or unreadable, is neither a regular file nor a block
+// device, holds no whole sector, the geometry is malformed or out of range, or 128 images are
+// attached already.
+//
+// A name may hold commas. "A,B,C" means file A with geometry B,C when B and C are numbers; it
+// means the file "A,B,C" itself when no geometry can be read off its end and that file exists
+// (otherwise a missing file "A,B,C" is reported, or a bad geometry when A exists). When both A
+// and "A,B,C" exist the argument is refused as ambiguous: "A,B,C,HEADS,SECTORS" names the latter.
 int attachDiskImage(const char* spec, char* error, int errorSize);
+
+// The name an attached image was given by, when the file (device and inode) is one of them; null
+// when it is none.
+const char* attachedDiskPath(dev_t device, ino_t inode);
 
 // Closes every attached image; the next one attached is drive 80h again.
 void detachDiskImages();

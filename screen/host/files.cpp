@@ -1,38 +1,82 @@
 // Files on a Linux host, through POSIX calls. Create-new fails with "exists" exactly when a file of
-// that name exists (O_EXCL).
+// that name exists (O_EXCL). A file opened for writing is a WholeFileWrite: it lands only where the
+// write rule allows (never on a device, a FIFO or an attached disk) and replaces the target whole
+// when it is closed, so a failed write leaves the target as it was.
 #include <cerrno>
 #include <fcntl.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "screen/bios_dos.h"
+#include "screen/host/file_rules.h"
+#include "screen/host/whole_file_write.h"
+
+namespace {
+std::map<int, std::unique_ptr<WholeFileWrite>> openWrites;
+int nextHandle = 1;
+
+// The one file that removing may take away: the empty file create-new just made, or what the last
+// write left at its target. A target that a failed write left as it was is the user's file and is
+// never removed.
+FileIdentity removable;
+
+int isRemovable(const struct stat& st) { return S_ISREG(st.st_mode) && sameIdentity(identityOf(st), removable); }
+}  // namespace
 
 CreateResult dosCreateNewFile(const char* name)
 {
-    int fd = open(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno == EEXIST ? createExists : createFailed;
+    struct stat st;
+    removable = fstat(fd, &st) == 0 ? identityOf(st) : FileIdentity();
     close(fd);
     return createDone;
 }
 
 int fileOpenWrite(const char* name)
 {
-    int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    return fd < 0 ? -1 : fd;
+    std::unique_ptr<WholeFileWrite> write(new WholeFileWrite);
+    if (!write->begin(name))
+        return -1;
+    struct stat st;
+    if (stat(write->target().c_str(), &st) != 0 || !isRemovable(st))
+        removable = FileIdentity();
+    int handle = nextHandle++;
+    openWrites[handle] = std::move(write);
+    return handle;
 }
 
 uint16_t fileWrite(int handle, const uint8_t* data, uint16_t length)
 {
-    uint16_t done = 0;
-    while (done < length) {
-        ssize_t n = write(handle, data + done, length - done);
-        if (n <= 0)
-            break;
-        done = (uint16_t)(done + n);
-    }
+    auto found = openWrites.find(handle);
+    if (found == openWrites.end() || !found->second->write(data, length))
+        return 0;
+    return length;
+}
+
+int fileClose(int handle)
+{
+    auto found = openWrites.find(handle);
+    if (found == openWrites.end())
+        return 0;
+    int done = found->second->finish();
+    FileIdentity changed = found->second->changedFile();
+    if (changed.known)
+        removable = changed;
+    openWrites.erase(found);
     return done;
 }
 
-int fileClose(int handle) { return close(handle) == 0; }
-
-int fileRemove(const char* name) { return unlink(name) == 0; }
+int fileRemove(const char* name)
+{
+    std::string target, why;
+    struct stat st;
+    if (!resolveWriteTarget(name, target, why) || lstat(target.c_str(), &st) != 0 || !isRemovable(st))
+        return 0;
+    removable = FileIdentity();
+    return unlink(target.c_str()) == 0;
+}

@@ -1,20 +1,15 @@
 // The resident primitives on a Linux host: the program segment is a 64 KB buffer, the vector table
 // holds no handlers (every vector reads 0:0), and terminate-and-stay-resident writes the image
 // copied at offset 0100h to the driver file named by --save, then ends the process.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "driver/image_layout.h"
 #include "screen/bios_dos.h"
 #include "screen/host/resident_file.h"
+#include "screen/host/whole_file_write.h"
 
 namespace {
 enum : uint16_t { hostProgramSegment = 0x0800 };
@@ -35,46 +30,15 @@ std::string residentFile;
     std::exit(1);
 }
 
-int writeAll(int fd, const uint8_t* data, size_t length)
-{
-    while (length > 0) {
-        ssize_t n = write(fd, data, length);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return 0;
-        data += n;
-        length -= (size_t)n;
-    }
-    return 1;
-}
-
-// Written beside the target under a temporary name and renamed over it, so a failure leaves no
-// partial driver file and an existing file is either kept or wholly replaced.
+// Under the write rule of every file the Linux build writes (screen/host/whole_file_write.h).
 void writeDriverFile(const std::string& path, const uint8_t* data, size_t length)
 {
-    std::string temporary = path + ".XXXXXX";
-    std::vector<char> name(temporary.begin(), temporary.end());
-    name.push_back(0);
-    int fd = mkstemp(name.data());
-    if (fd < 0)
-        fail(path, std::string("cannot write: ") + std::strerror(errno));
-    mode_t mask = umask(0);
-    umask(mask);
-    int ok = fchmod(fd, 0666 & ~mask) == 0 && writeAll(fd, data, length);
-    int error = errno;
-    if (close(fd) != 0 && ok) {
-        ok = 0;
-        error = errno;
-    }
-    if (ok && rename(name.data(), path.c_str()) != 0) {
-        ok = 0;
-        error = errno;
-    }
-    if (!ok) {
-        unlink(name.data());
-        fail(path, std::string("cannot write: ") + std::strerror(error));
-    }
+    WholeFileWrite write;
+    if (!write.begin(path.c_str()))
+        fail(path, write.why());
+    write.write(data, length);   // a failed write fails the finish, which says why
+    if (!write.finish())
+        fail(path, write.why());
 }
 }  // namespace
 

@@ -10,17 +10,19 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <ncurses.h>
 
 #include "screen/bios_dos.h"
 #include "screen/host/code_page_866.h"
+#include "screen/host/terminal_type.h"
 #include "screen/host/text_grid.h"
 
 namespace {
 
-enum { cellCount = screenColumns * screenRows };
+enum { cellCount = screenColumns * screenRows, messageHoldMilliseconds = 1500 };
 
 SCREEN* terminalScreen;
 volatile sig_atomic_t active;
@@ -41,9 +43,19 @@ int drawnCursorVisible = -1;
 // Colour numbers of the PC's text attributes (blue 1, green 2, red 4) in curses' order (red 1, green 2, blue 4).
 const short cursesColour[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
                                COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+// Sixteen colours: the PC's own, the bright ones at 8-15 as on ANSI terminals. Eight colours: the
+// nearest is the dark colour, made bright by bold. No colours: reverse and bold.
 enum ColourDepth { noColours, eightColours, sixteenColours };
 ColourDepth depth;
 
+// Curses colour pairs, one per foreground and background the screen uses, made when first needed.
+// Where the terminal has no more pairs than combinations (8 colours, 64 pairs), pair 0 is painted
+// light grey on black and serves that combination, so all of them still show; a terminal with
+// fewer pairs than the screen needs shows the rest in reverse and bold.
+enum { noPair = -1, pairZeroCombination = 7 };   // foreground 7 on background 0
+short pairOfCombination[16 * 8];
+int nextPair;
+int pairZeroUsed;
 const int handledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 enum { handledCount = sizeof handledSignals / sizeof handledSignals[0] };
 // The actions from before ncurses set up its own (it may catch SIGTSTP and others too); all of
@@ -132,20 +144,43 @@ int terminalSize(int* columns, int* rows)
 void setUpColours()
 {
     depth = noColours;
-    if (!has_colors() || start_color() != OK)
+    for (short& pair : pairOfCombination)
+        pair = 0;
+    nextPair = 1;
+    pairZeroUsed = 0;
+    if (!has_colors() || start_color() != OK || COLORS < 8 || COLOR_PAIRS < 2)
         return;
-    if (COLORS >= 16 && COLOR_PAIRS > 128) {
-        depth = sixteenColours;
-        for (int background = 0; background < 8; background++)
-            for (int foreground = 0; foreground < 16; foreground++)
-                init_pair((short)(1 + background * 16 + foreground),
-                          (short)(cursesColour[foreground & 7] + (foreground & 8)), cursesColour[background]);
-    } else if (COLOR_PAIRS > 64) {
-        depth = eightColours;
-        for (int background = 0; background < 8; background++)
-            for (int foreground = 0; foreground < 8; foreground++)
-                init_pair((short)(1 + background * 8 + foreground), cursesColour[foreground], cursesColour[background]);
+    // Sixteen colours need 128 combinations; with fewer pairs, eight and bold need only 64.
+    depth = COLORS >= 16 && COLOR_PAIRS >= 128 ? sixteenColours : eightColours;
+    pairZeroUsed = COLOR_PAIRS <= (depth == sixteenColours ? 16 : 8) * 8;
+    if (pairZeroUsed)
+        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+}
+
+// The pair for a foreground (0-15 on sixteen colours, 0-7 on eight) and a background (0-7).
+short pairFor(int foreground, int background)
+{
+    int combination = background * 16 + foreground;
+    if (pairZeroUsed && combination == pairZeroCombination)
+        return 0;
+    if (!pairOfCombination[combination]) {
+        if (nextPair >= COLOR_PAIRS)
+            return noPair;
+        short colour = (short)(cursesColour[foreground & 7] + (foreground & 8));
+        if (init_pair((short)nextPair, colour, cursesColour[background]) != OK)
+            return noPair;
+        pairOfCombination[combination] = (short)nextPair++;
     }
+    return pairOfCombination[combination];
+}
+
+// Without colour, a background lighter than the foreground shows as reverse.
+void monochromeLook(int foreground, int background, attr_t* look)
+{
+    if (background > (foreground & 7))
+        *look |= A_REVERSE;
+    if (foreground & 8)
+        *look |= A_BOLD;
 }
 
 // Bit 7 blinks, bits 4-6 are the background, bits 0-3 the foreground with bit 3 bright.
@@ -154,23 +189,19 @@ void attributeLook(uint8_t attribute, attr_t* look, short* pair)
     int foreground = attribute & 0x0F, background = (attribute >> 4) & 7;
     *look = (attribute & 0x80) ? A_BLINK : A_NORMAL;
     *pair = 0;
-    switch (depth) {
-    case sixteenColours:
-        *pair = (short)(1 + background * 16 + foreground);
-        break;
-    case eightColours:
-        *pair = (short)(1 + background * 8 + (foreground & 7));
-        if (foreground & 8)
-            *look |= A_BOLD;
-        break;
-    case noColours:
-        *pair = 0;
-        if (background > (foreground & 7))
-            *look |= A_REVERSE;
-        if (foreground & 8)
-            *look |= A_BOLD;
-        break;
+    if (depth == noColours) {
+        monochromeLook(foreground, background, look);
+        return;
     }
+    if (depth == eightColours && (foreground & 8)) {
+        *look |= A_BOLD;
+        foreground &= 7;
+    }
+    short found = pairFor(foreground, background);
+    if (found == noPair)
+        monochromeLook(foreground, background, look);
+    else
+        *pair = found;
 }
 
 void showTooSmall()
@@ -214,13 +245,14 @@ int hostTerminalStart(char* error, int size)
     std::setlocale(LC_ALL, "");
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
         std::setlocale(LC_CTYPE, "C.UTF-8");
+    if (!terminalTypeUsable(error, size))
+        return 0;
     originalModesKnown = tcgetattr(STDIN_FILENO, &originalModes) == 0;
     std::fflush(stdout);
     rememberSignalActions();
     terminalScreen = newterm(nullptr, stdout, stdin);
     if (!terminalScreen) {
-        const char* type = std::getenv("TERM");
-        std::snprintf(error, size, "the terminal type \"%s\" is not known to ncurses", type ? type : "");
+        std::snprintf(error, size, "the terminal type \"%s\" cannot be set up", std::getenv("TERM"));
         restoreSignalActions();
         return 0;
     }
@@ -303,6 +335,34 @@ void hostTerminalDraw()
     move(visible ? top + cursorRow : top, visible ? left + cursorColumn : left);
     refresh();
 }
+
+void hostTerminalHold(int milliseconds)
+{
+    if (!active)
+        return;
+    hostTerminalDraw();
+    timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        long passed = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+        if (passed >= milliseconds)
+            return;
+        pollfd input = {STDIN_FILENO, POLLIN, 0};
+        int ready = poll(&input, 1, (int)(milliseconds - passed));
+        if (ready > 0)
+            return;   // a key ends it; the key stays for the program to read
+        if (ready < 0 && errno != EINTR)
+            return;
+        if (sizeChanged)
+            hostTerminalDraw();
+    }
+}
+
+// A message that the PC shows only until the program changes the screen again (a dialog that
+// closes at once) stays this long on a terminal, which shows nothing between two draws.
+void holdScreen() { hostTerminalHold(messageHoldMilliseconds); }
 
 int hostTerminalRead(uint8_t* bytes, int room, int timeoutMilliseconds)
 {

@@ -12,7 +12,8 @@ enum { terminalNeedsColumns = 80, terminalNeedsRows = 25 };
 
 // 1 when the terminal now shows the grid. 0 with a message in error (for the user, one line,
 // without a line end) when standard input or output is not a terminal, when it has fewer than
-// 80 x 25 cells, or when it cannot be set up.
+// 80 x 25 cells, when TERM is not set or names a type unknown to ncurses or one that cannot place
+// the cursor ("dumb"), or when it cannot be set up.
 int hostTerminalStart(char* error, int size);
 // Leaves the full-screen mode and puts the terminal back as it was; harmless when not started.
 void hostTerminalStop();
@@ -20,6 +21,10 @@ int hostTerminalActive();
 
 // Shows the grid and its cursor, rewriting only cells that changed since the last time.
 void hostTerminalDraw();
+
+// Shows the grid and keeps it unchanged for that long, or until a key arrives (the key is left to
+// be read). Harmless when not started.
+void hostTerminalHold(int milliseconds);
 
 // Reads what the terminal has sent, at most room bytes: waits up to timeoutMilliseconds (-1: as long
 // as it takes). Returns the number of bytes, 0 when the time ran out, -1 when the input has ended.

@@ -102,7 +102,10 @@ protected:
     fs::path folder;
 };
 
-TEST_F(EditorInTerminal, HelpDetailModeInsertDeleteSaveAndQuit)
+// The same, under a terminal of 256 colours and under one of 8.
+class EditorUnderTerminalTypes : public EditorInTerminal, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EditorUnderTerminalTypes, HelpDetailModeInsertDeleteSaveAndQuit)
 {
     const std::string program = fs::path(BUILD_DIR) / "bin" / "dskward";
     const std::string disk = fs::path(BUILD_DIR) / "samples" / "sample0.img";
@@ -110,7 +113,8 @@ TEST_F(EditorInTerminal, HelpDetailModeInsertDeleteSaveAndQuit)
     TmuxSession s("cd " + shellQuote(folder.string()) + " && echo BEFORE-EDITOR && saved=$(stty -g) && " +
                   shellQuote(program) + " --disk " + shellQuote(disk) +
                   "; echo STATUS=$?; [ \"$saved\" = \"$(stty -g)\" ] && echo TTY-RESTORED; echo END-MARK; "
-                  "exec sleep 600");
+                  "exec sleep 600",
+                  80, 25, GetParam());
 
     // The editor opens on the survey's table, the cursor on row 0.
     ASSERT_TRUE(s.waitFor("F8 Sorting")) << s.capture();
@@ -180,7 +184,7 @@ TEST_F(EditorInTerminal, HelpDetailModeInsertDeleteSaveAndQuit)
     EXPECT_EQ(readBytes(folder / "zonlok.com"), expected) << "quitting with N writes nothing";
 }
 
-TEST_F(EditorInTerminal, AltXAndCtrlCEndTheEditorAtOnceWithoutAFile)
+TEST_P(EditorUnderTerminalTypes, AltXAndCtrlCEndTheEditorAtOnceWithoutAFile)
 {
     const std::string program = fs::path(BUILD_DIR) / "bin" / "dskward";
     const std::string disk = fs::path(BUILD_DIR) / "samples" / "sample0.img";
@@ -189,7 +193,8 @@ TEST_F(EditorInTerminal, AltXAndCtrlCEndTheEditorAtOnceWithoutAFile)
         TmuxSession s("cd " + shellQuote(folder.string()) + " && saved=$(stty -g) && " + shellQuote(program) +
                       " --disk " + shellQuote(disk) +
                       "; echo STATUS=$?; [ \"$saved\" = \"$(stty -g)\" ] && echo TTY-RESTORED; echo END-MARK; "
-                      "exec sleep 600");
+                      "exec sleep 600",
+                      80, 25, GetParam());
         ASSERT_TRUE(s.waitFor("F8 Sorting")) << s.capture();
         s.sendKeys(key);
         ASSERT_TRUE(s.waitFor("END-MARK")) << s.capture();
@@ -329,5 +334,62 @@ TEST_F(EditorInTerminal, EscapeYesStaysWhenTheFileCannotBeCreatedAndEndsOnceItIs
     EXPECT_EQ(readBytes(folder / "zonlok.com"),
               expectedDriverFile(readBytes(fs::path(BUILD_DIR) / "driver" / "image.bin"), rows));
     EXPECT_FALSE(fs::exists(folder / "q"));
+}
+
+// A save that fails and closes its dialog at once: the message is on the terminal long enough to be
+// read, and then the editor goes on.
+TEST_P(EditorUnderTerminalTypes, AFailedSaveShowsItsMessage)
+{
+    const std::string disk = fs::path(BUILD_DIR) / "samples" / "sample0.img";
+    // A folder of the offered name: it exists, and it cannot be opened as a file.
+    fs::create_directory(folder / "zonlok.com");
+    TmuxSession s(editorOn(folder, {disk}), 80, 25, GetParam());
+    ASSERT_TRUE(s.waitFor("F8 Sorting")) << s.capture();
+    s.sendKeys("F2");
+    ASSERT_TRUE(s.waitFor("Save configuration to file")) << s.capture();
+    s.sendKeys("Enter");
+    ASSERT_TRUE(s.waitFor("File already exist. Replace(Y/N)?")) << s.capture();
+    s.sendText("Y");
+    ASSERT_TRUE(s.waitFor("Can't open file.", 1000)) << s.capture();
+    // It stays for a moment, then the dialog is gone.
+    TmuxSession::pause(500);
+    EXPECT_NE(s.capture().find("Can't open file."), std::string::npos) << s.capture();
+    ASSERT_TRUE(s.waitFor("Can't open file.", 5000, false)) << s.capture();
+    EXPECT_EQ(s.capture().find("File already exist."), std::string::npos) << s.capture();
+    EXPECT_TRUE(fs::is_directory(folder / "zonlok.com"));
+    TmuxSession::pause(300);   // keys typed while the editor still works are dropped
+    s.sendKeys("M-x");
+    ASSERT_TRUE(s.waitFor("END-MARK")) << s.capture();
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, EditorUnderTerminalTypes, ::testing::Values("xterm-256color", "xterm"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "xterm" ? "xterm" : "xterm256color";
+                         });
+
+// Where no full screen can be shown, the editor says why in one line and draws nothing.
+TEST(EditorWithoutAScreen, ADumbTerminalOrNoTerminalTypeIsRefusedWithAMessage)
+{
+    const std::string program = fs::path(BUILD_DIR) / "bin" / "dskward";
+    const std::string disk = fs::path(BUILD_DIR) / "samples" / "sample0.img";
+    struct Case {
+        std::string environment, message;
+    } cases[] = {
+        {"TERM=dumb", "dskward: the terminal type \"dumb\" cannot place the cursor"},
+        {"-u TERM", "dskward: TERM is not set"},
+        {"TERM=", "dskward: TERM is not set"},
+        {"TERM=no-such-terminal", "dskward: the terminal type \"no-such-terminal\" is not known"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.environment);
+        TmuxSession s("echo BEFORE; env " + c.environment + " " + shellQuote(program) + " --disk " + shellQuote(disk) +
+                      "; echo \"status=$?\"; exec sleep 600");
+        ASSERT_TRUE(s.waitFor("status=")) << s.capture();
+        std::string pane = s.capture();
+        EXPECT_NE(pane.find(c.message), std::string::npos) << pane;
+        EXPECT_NE(pane.find("status=1"), std::string::npos) << pane;
+        EXPECT_EQ(pane.rfind("BEFORE\ndskward: ", 0), 0u) << "nothing else on the screen:\n" << pane;
+        EXPECT_EQ(pane.find("F8 Sorting"), std::string::npos) << pane;
+    }
 }
 }  // namespace

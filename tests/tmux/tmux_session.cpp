@@ -37,14 +37,15 @@ std::string shellQuote(const std::string& word)
     return q + "'";
 }
 
-TmuxSession::TmuxSession(const std::string& shellCommand, int columns, int rows)
+TmuxSession::TmuxSession(const std::string& shellCommand, int columns, int rows, const std::string& terminalType)
 {
     socket_ = "dskward-test-" + std::to_string(getpid()) + "-" + std::to_string(sessionNumber++);
     // Options from a file of their own, in force before the command starts: no status line (the
-    // program gets the whole columns x rows) and the pane kept after the command ends.
+    // program gets the whole columns x rows), the pane kept after the command ends, the terminal type.
     config_ = "/tmp/" + socket_ + ".conf";
     if (FILE* f = fopen(config_.c_str(), "w")) {
         fputs("set-option -g status off\nset-option -g remain-on-exit on\n", f);
+        fprintf(f, "set-option -g default-terminal %s\n", shellQuote(terminalType).c_str());
         fclose(f);
     }
     tmux("new-session -d -s t -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " +

@@ -6,9 +6,11 @@
 
 class TmuxSession {
 public:
-    // Starts shellCommand under sh in a session of the given size; the pane stays after the
-    // command ends, so what it left on the terminal can still be read.
-    TmuxSession(const std::string& shellCommand, int columns = 80, int rows = 25);
+    // Starts shellCommand under sh in a session of the given size, with TERM set to terminalType
+    // in the pane; the pane stays after the command ends, so what it left on the terminal can
+    // still be read.
+    TmuxSession(const std::string& shellCommand, int columns = 80, int rows = 25,
+                const std::string& terminalType = "xterm-256color");
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;

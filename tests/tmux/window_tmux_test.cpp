@@ -5,7 +5,9 @@
 
 #include <iconv.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -110,6 +112,8 @@ struct ShownCell {
     int foreground = -1;
     int background = -1;
     bool blink = false;
+    bool bold = false;
+    bool reverse = false;
 };
 
 // The cells of a capture with attributes, row by row; the escape state runs across the lines.
@@ -136,10 +140,18 @@ std::vector<std::vector<ShownCell>> shownCells(const std::string& pane)
                     int n = numbers[k];
                     if (n == 0)
                         state = ShownCell();
+                    else if (n == 1)
+                        state.bold = true;
+                    else if (n == 22)
+                        state.bold = false;
                     else if (n == 5)
                         state.blink = true;
                     else if (n == 25)
                         state.blink = false;
+                    else if (n == 7)
+                        state.reverse = true;
+                    else if (n == 27)
+                        state.reverse = false;
                     else if (n >= 30 && n <= 37)
                         state.foreground = n - 30;
                     else if (n >= 90 && n <= 97)
@@ -169,9 +181,66 @@ std::vector<std::vector<ShownCell>> shownCells(const std::string& pane)
 // The PC's colour bits (1 blue, 2 green, 4 red, 8 bright) as an ANSI colour (1 red, 2 green, 4 blue).
 int ansiColour(int pc) { return (pc & 1) << 2 | (pc & 2) | (pc & 4) >> 2 | (pc & 8); }
 
-TEST(WindowsInTerminal, AllSixteenColoursWithBrightAndBlink)
+// A terminal type of sixteen colours, which the terminal database here does not hold: xterm with
+// colours 8-15 sent as 90-97 and 100-107. Compiled once into a folder of its own.
+struct CompiledTerminfo {
+    std::string folder;   // empty when tic failed
+    CompiledTerminfo()
+    {
+        char pattern[] = "/tmp/terminfo-16-XXXXXX";
+        if (!mkdtemp(pattern))
+            return;
+        std::string source = std::string(pattern) + "/dskward-16color.src";
+        std::ofstream(source) << "dskward-16color|xterm with sixteen colours,\n"
+                                 "\tcolors#16, pairs#256,\n"
+                                 "\tsetaf=\\E[%?%p1%{8}%<%t%p1%{30}%+%e%p1%{82}%+%;%dm,\n"
+                                 "\tsetab=\\E[%?%p1%{8}%<%t%p1%{40}%+%e%p1%{92}%+%;%dm,\n"
+                                 "\tuse=xterm,\n";
+        folder = pattern;
+        if (std::system(("tic -o " + folder + " " + source + " 2>/dev/null").c_str()) != 0) {
+            fs::remove_all(folder);
+            folder.clear();
+        }
+    }
+    ~CompiledTerminfo()
+    {
+        std::error_code ignored;
+        if (!folder.empty())
+            fs::remove_all(folder, ignored);
+    }
+};
+
+std::string sixteenColourTerminfo()
 {
-    TmuxSession s(demo + " --show");
+    static CompiledTerminfo compiled;
+    return compiled.folder;
+}
+
+enum class Palette { sixteen, eight, none };
+
+struct TerminalKind {
+    const char* type;
+    Palette palette;
+    bool blinks;   // the type has a blink capability
+};
+
+void PrintTo(const TerminalKind& kind, std::ostream* out) { *out << kind.type; }
+
+class ColoursInTerminal : public ::testing::TestWithParam<TerminalKind> {};
+
+// Every attribute as near as the terminal can show it: sixteen colours as they are; eight with
+// the bright foregrounds in bold; without colours, a background lighter than the foreground as
+// reverse and bright as bold. Blink where the terminal has it.
+TEST_P(ColoursInTerminal, EveryAttributeShowsAsNearAsTheTerminalCan)
+{
+    const TerminalKind kind = GetParam();
+    std::string prefix;
+    if (std::string(kind.type) == "dskward-16color") {
+        std::string terminfo = sixteenColourTerminfo();
+        ASSERT_FALSE(terminfo.empty()) << "tic could not compile the sixteen-colour type";
+        prefix = "TERMINFO=" + terminfo + " ";
+    }
+    TmuxSession s(prefix + demo + " --show", 80, 25, kind.type);
     ASSERT_TRUE(s.waitFor("bottom line two")) << s.capture();
     std::vector<std::vector<ShownCell>> rows = shownCells(s.captureWithAttributes());
     ASSERT_GE(rows.size(), 17u);
@@ -181,13 +250,45 @@ TEST(WindowsInTerminal, AllSixteenColoursWithBrightAndBlink)
         ASSERT_EQ(rows[row].size(), 80u) << "row " << row;
         for (int column = 0; column < 80; column++) {
             int attribute = (row * 80 + column) & 0xFF;
+            int foreground = attribute & 0x0F, background = (attribute >> 4) & 7;
+            ShownCell expected;
+            expected.blink = kind.blinks && (attribute & 0x80) != 0;
+            if (kind.palette == Palette::sixteen) {
+                expected.foreground = ansiColour(foreground);
+                expected.background = ansiColour(background);
+            } else if (kind.palette == Palette::eight) {
+                expected.foreground = ansiColour(foreground & 7);
+                expected.background = ansiColour(background);
+                expected.bold = (foreground & 8) != 0;
+            } else {
+                expected.bold = (foreground & 8) != 0;
+                expected.reverse = background > (foreground & 7);
+            }
             const ShownCell& cell = rows[row][column];
-            EXPECT_EQ(cell.foreground, ansiColour(attribute & 0x0F)) << row << "," << column;
-            EXPECT_EQ(cell.background, ansiColour((attribute >> 4) & 7)) << row << "," << column;
-            EXPECT_EQ(cell.blink, (attribute & 0x80) != 0) << row << "," << column;
+            SCOPED_TRACE(std::to_string(row) + "," + std::to_string(column) + " attribute " +
+                         std::to_string(attribute));
+            EXPECT_EQ(cell.foreground, expected.foreground);
+            EXPECT_EQ(cell.background, expected.background);
+            EXPECT_EQ(cell.blink, expected.blink);
+            EXPECT_EQ(cell.bold, expected.bold);
+            EXPECT_EQ(cell.reverse, expected.reverse);
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Types, ColoursInTerminal,
+                         ::testing::Values(TerminalKind{"xterm-256color", Palette::sixteen, true},
+                                           TerminalKind{"dskward-16color", Palette::sixteen, true},
+                                           TerminalKind{"xterm", Palette::eight, true},
+                                           TerminalKind{"screen", Palette::eight, true},
+                                           TerminalKind{"linux", Palette::eight, true},
+                                           TerminalKind{"xterm-mono", Palette::none, false}),
+                         [](const ::testing::TestParamInfo<TerminalKind>& info) {
+                             std::string name;
+                             for (const char* c = info.param.type; *c; c++)
+                                 name += std::isalnum((unsigned char)*c) ? *c : '_';
+                             return name;
+                         });
 
 TEST(WindowsInTerminal, ALargerTerminalShowsTheScreenInItsMiddle)
 {

@@ -200,6 +200,36 @@ TEST_F(DiskImages, ANameWithCommasIsTakenWholeWhenItExists)
     EXPECT_EQ(readMarker(address(0x80, 0, 0, 4)), 3);
 }
 
+TEST_F(DiskImages, ANameThatCouldMeanTwoFilesOrNoneIsReportedAsSuch)
+{
+    DiskBuilder blank(1, 16, 63);
+    std::string plain = image("b.img", blank, 512 * 63, {});
+    std::string commas = image("b.img,4,17", blank, 512 * 63, {5});
+    // Both "b.img" with 4 x 17 and the file "b.img,4,17" exist: neither is taken.
+    std::string error = attachError(plain + ",4,17");
+    EXPECT_NE(error.find("ambiguous"), std::string::npos) << error;
+    EXPECT_NE(error.find("'" + plain + "'"), std::string::npos) << error;
+    EXPECT_NE(error.find("'" + commas + "'"), std::string::npos) << error;
+    // The way out the message offers: the file with commas and its geometry stated.
+    ASSERT_TRUE(attach(commas + ",16,63"));
+    EXPECT_EQ(readMarker(address(0x80, 0, 0, 6)), 5);
+    // Where only the name with commas exists, it is that file, in its own geometry.
+    std::string only = image("c.img,16,63", blank, 512 * 63, {});
+    ASSERT_TRUE(attach(only));
+    // Where no file fits at all, the file is missing; a bad geometry needs a file before it.
+    struct Case {
+        std::string spec, message;
+    } missing[] = {
+        {directory + "/img,x", "cannot open disk image '" + directory + "/img,x': No such file or directory"},
+        {directory + "/img,4", "cannot open disk image '" + directory + "/img,4': No such file or directory"},
+        {directory + "/img,4,17", "cannot open disk image '" + directory + "/img': No such file or directory"},
+        {plain + ",x", "bad geometry for disk image '" + plain + "' in '" + plain +
+                           ",x': expected IMAGE,HEADS,SECTORS with heads 1-255 and sectors 1-63"},
+    };
+    for (const Case& c : missing)
+        EXPECT_EQ(attachError(c.spec), c.message);
+}
+
 TEST_F(DiskImages, MessagesAreCutToTheRoomGiven)
 {
     char error[12];

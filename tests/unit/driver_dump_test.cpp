@@ -245,6 +245,69 @@ TEST_F(DriverDump, NamesTheFixedByteThatDiffers)
     listingOf(stale);
 }
 
+TEST_F(DriverDump, EveryByteThatNoBuildChangesIsChecked)
+{
+    const Bytes good = driverFile({{0, W, 0, 1, 0x00}, {0, S, 0, 1, 0x80}, {0, W, 1, 2, 0x80}});
+    // What builds and installations write: the entry count (06Ah), the saved vector (0A7h, filled
+    // when the filter is installed), the table area (168h, 250 bytes), the two size fields (28Fh,
+    // 2D4h). Every other byte is the same in every driver file.
+    struct Span {
+        unsigned from, length;
+    };
+    const Span written[] = {{0x06A, 2}, {0x0A7, 4}, {0x168, 250}, {0x28F, 2}, {0x2D4, 2}};
+    for (unsigned i = 0; i < 782; i++) {
+        bool isWritten = false;
+        for (const Span& span : written)
+            isWritten = isWritten || (i >= span.from && i < span.from + span.length);
+        if (isWritten)
+            continue;
+        Bytes bad = good;
+        bad[i] ^= 0x01;
+        char at[48];
+        std::snprintf(at, sizeof at, "differs at offset %03Xh (%02Xh where", i, (unsigned)bad[i]);
+        std::string failure = failureOf(bad);
+        EXPECT_NE(failure.find(at), std::string::npos) << failure;
+    }
+
+    // The parts of the code and data, each at its first and last byte.
+    struct Case {
+        uint16_t offset;
+        const char* named;
+    };
+    const Case cases[] = {
+        {0x015, "filter code"},     {0x068, "filter code"},     {0x06C, "filter code"},
+        {0x0A5, "filter code"},     {0x0AB, "filter code"},     {0x113, "filter code"},
+        {0x114, "trace text"},      {0x128, "trace text"},      {0x14E, "mode dispatch"},
+        {0x157, "mode dispatch"},   {0x267, "program entry"},   {0x28D, "program entry"},
+        {0x291, "program entry"},   {0x296, "program entry"},   {0x297, "strategy routine"},
+        {0x2A1, "strategy routine"}, {0x2A2, "request pointer"}, {0x2A5, "request pointer"},
+        {0x2A6, "interrupt routine"}, {0x2D0, "interrupt routine"}, {0x2D6, "interrupt routine"},
+        {0x30C, "interrupt routine"},
+    };
+    for (const Case& c : cases) {
+        Bytes bad = good;
+        bad[c.offset] ^= 0x80;
+        std::string failure = failureOf(bad);
+        EXPECT_NE(failure.find("the " + std::string(c.named) + " differs"), std::string::npos) << failure;
+    }
+
+    // The saved vector holds whatever the installation found; the file is a driver file still.
+    Bytes installed = good;
+    for (int i = 0; i < 4; i++)
+        installed[0x0A7 + i] = (uint8_t)(0x11 * (i + 1));
+    listingOf(installed);
+
+    // Through the program: one changed byte of the strategy routine.
+    Bytes bad = good;
+    bad[0x29B] ^= 0xFF;
+    write("BAD.COM", bad);
+    Result r = run("--dump BAD.COM");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("dskward: BAD.COM: not a driver file: the strategy routine differs at offset 29Bh", 0), 0u)
+        << r.err;
+}
+
 TEST_F(DriverDump, ChecksTheEntryCountTheSizeFieldsAndTheModes)
 {
     Bytes good = driverFile({{0, W, 0, 1, 0x00}, {0, S, 0, 1, 0x80}});

@@ -16,6 +16,7 @@
 #include "tests/fake/fake_keyboard.h"
 #include "tests/fake/fake_memory.h"
 #include "tests/fake/fake_resident.h"
+#include "tests/fake/fake_screen_hold.h"
 #include "tests/fake/file_faults.h"
 
 namespace {
@@ -42,6 +43,7 @@ class FreshState : public ::testing::EmptyTestEventListener {
         fakeDisk.reset();
         fakeKeyboard.reset();
         fakeResidentDos.reset();
+        fakeScreenHold.reset();
     }
 };
 

@@ -1,8 +1,10 @@
-// The Linux dskward from the outside: host options, then the DOS-style arguments. On the host the
-// command-line installation writes the driver file named by --save instead of going resident.
+// The Linux dskward from the outside: host options among the DOS-style arguments, and the rules for
+// the files it reads and writes. On the host the command-line installation writes the driver file
+// named by --save instead of going resident.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "tests/fixtures/crowded_disks.h"
+#include "tests/fixtures/folder_state.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -81,10 +84,11 @@ protected:
         fs::remove_all(folder, ignored);
     }
 
-    Result run(const std::string& arguments)
+    // Bounded: a run that hangs (an open that blocks) ends with status 124 instead of the suite.
+    Result run(const std::string& arguments, const std::string& prefix = "")
     {
-        std::string command = "cd '" + folder.string() + "' && '" + program + "' " + arguments +
-                              " >.stdout 2>.stderr </dev/null";
+        std::string command = "cd '" + folder.string() + "' && " + prefix + "timeout 20 '" + program + "' " +
+                              arguments + " >.stdout 2>.stderr </dev/null";
         int raw = std::system(command.c_str());
         Result r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readText(folder / ".stdout"), readText(folder / ".stderr")};
         fs::remove(folder / ".stdout");
@@ -108,6 +112,16 @@ int lineCount(const std::string& text)
     return (int)std::count(text.begin(), text.end(), '\n');
 }
 
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+void writeBytes(const fs::path& path, const Bytes& bytes)
+{
+    std::ofstream(path, std::ios::binary).write((const char*)bytes.data(), (std::streamsize)bytes.size());
+}
+
+// Runs as the user nobody, for whom the folder's permissions hold (the tests may run as root).
+const std::string asNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+
 TEST_F(HostCommandLine, WorkedExampleWritesTheDriverFileTheBuildGives)
 {
     Result r = run("--disk '" + sampleDisk + "' --save Z.COM A:I C:S E:H G:W");
@@ -124,12 +138,16 @@ TEST_F(HostCommandLine, WorkedExampleWritesTheDriverFileTheBuildGives)
     EXPECT_EQ(run("--dump Z.COM").status, 0);
 }
 
-TEST_F(HostCommandLine, WithoutDisksTheFloppyRowsOptimizeToOneEntryAndAnOldFileIsReplaced)
+TEST_F(HostCommandLine, AnOldFileIsReplacedWhole)
 {
     std::ofstream(folder / "old.com") << std::string(2000, 'x');
-    Result r = run("--save=old.com X:W");
+    Result r = run("--disk '" + sampleDisk + "' --save=old.com X:W");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readBytes(folder / "old.com"), driverFile({{0x00000000, 0}}));
+    // X:W changes nothing: the survey's rows optimized, the floppy rows (Write) into one entry,
+    // each hard disk link and boot sector (System) into one, the data areas Write.
+    EXPECT_EQ(readBytes(folder / "old.com"),
+              driverFile({{0x00000000, 0}, {0x80000001, 2}, {0x80000042, 0}, {0x807D0001, 2}, {0x807D0042, 0},
+                          {0x80C80001, 2}, {0x80C80042, 0}}));
     EXPECT_EQ(files(), std::vector<std::string>{"old.com"});
 }
 
@@ -207,6 +225,199 @@ TEST_F(HostCommandLine, HostOptionsMisusedAreRefused)
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--disk IMAGE[,HEADS,SECTORS]"), std::string::npos);
     EXPECT_NE(help.out.find("--save FILE"), std::string::npos);
+}
+
+TEST_F(HostCommandLine, ADriverFileIsNeverWrittenOverADiskOrOverWhatIsNotARegularFile)
+{
+    // A disk of our own, 64 blank sectors, and other names for it.
+    writeBytes(folder / "d.img", Bytes(64 * 512, 0));
+    fs::create_symlink("d.img", folder / "link.img");
+    fs::create_hard_link(folder / "d.img", folder / "hard.img");
+    ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0644), 0);
+    fs::create_symlink("/dev/null", folder / "null");
+    fs::create_directory(folder / "adir");
+    struct Case {
+        std::string disk, save, named;
+    };
+    std::vector<Case> cases = {
+        {"d.img", "d.img", "disk image"},      // the image itself
+        {"d.img", "link.img", "disk image"},   // through a symbolic link
+        {"d.img", "hard.img", "disk image"},   // another name of the same file
+        {"link.img", "d.img", "disk image"},   // the disk given through the link
+        {"d.img", "./d.img", "disk image"},
+        {"d.img", "fifo", "FIFO"},
+        {"d.img", "null", "character device"},   // a link to a device
+        {"d.img", "adir", "directory"},
+    };
+    // Device nodes of our own can only be made as root.
+    if (geteuid() == 0) {
+        ASSERT_EQ(mknod((folder / "cdev").c_str(), S_IFCHR | 0644, makedev(1, 3)), 0);
+        ASSERT_EQ(mknod((folder / "bdev").c_str(), S_IFBLK | 0644, makedev(7, 250)), 0);
+        cases.push_back({"d.img", "cdev", "character device"});
+        cases.push_back({"d.img", "bdev", "block device"});
+    }
+    const auto before = folderState(folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.disk + " saved as " + c.save);
+        Result r = run("--disk " + c.disk + " --save " + c.save + " C:S");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_TRUE(contains(r.err, c.save + ": ")) << r.err;
+        EXPECT_TRUE(contains(r.err, c.named)) << r.err;
+        EXPECT_FALSE(contains(r.out, "written")) << r.out;
+        EXPECT_EQ(folderState(folder), before) << "nothing may change, nothing may be left behind";
+    }
+}
+
+TEST_F(HostCommandLine, ReplacingKeepsTheModeWritesThroughLinksAndTakesLongNames)
+{
+    // C:S makes everything from C's data area on System: the floppy rows (Write) and the hard
+    // disk's rows (System) optimize into two entries.
+    const Bytes expected = driverFile({{0x00000000, 0}, {0x80000001, 2}});
+    const std::string longName(255, 'n');
+    const bool root = geteuid() == 0;
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    std::ofstream(folder / "private.com") << "old";
+    ASSERT_EQ(chmod((folder / "private.com").c_str(), 0600), 0);
+    std::ofstream(folder / "tool.com") << "old";
+    ASSERT_EQ(chmod((folder / "tool.com").c_str(), 0751), 0);
+    std::ofstream(folder / "real.com") << "old";
+    fs::create_symlink("real.com", folder / "link.com");
+    fs::create_symlink("made.com", folder / "dangling.com");
+    std::ofstream(folder / (longName.substr(0, 254) + "x")) << "old";
+    // A file the user may write in a folder the user may not write: no file can be made beside it.
+    fs::create_directory(folder / "locked");
+    std::ofstream(folder / "locked" / "f.com") << "old";
+    ASSERT_EQ(chmod((folder / "locked" / "f.com").c_str(), 0666), 0);
+    ASSERT_EQ(chmod((folder / "locked").c_str(), 0555), 0);
+    // A shared folder (sticky) where the file is someone else's: a rename over it is refused.
+    fs::create_directory(folder / "shared");
+    ASSERT_EQ(chmod((folder / "shared").c_str(), 01777), 0);
+    std::ofstream(folder / "shared" / "f.com") << "old";
+    ASSERT_EQ(chmod((folder / "shared" / "f.com").c_str(), 0666), 0);
+
+    struct Case {
+        std::string save, written;   // the name given, the file that must hold the driver
+        mode_t mode;
+        bool asOtherUser;            // run as nobody (only where the test runs as root)
+    };
+    std::vector<Case> cases = {
+        {"private.com", "private.com", 0600, false},
+        {"tool.com", "tool.com", 0751, false},
+        {"link.com", "real.com", 0644, false},
+        {"dangling.com", "made.com", 0644, false},
+        {longName, longName, 0644, false},
+        {longName.substr(0, 254) + "x", longName.substr(0, 254) + "x", 0644, false},
+        {"locked/f.com", "locked/f.com", 0666, root},
+    };
+    if (root)
+        cases.push_back({"shared/f.com", "shared/f.com", 0666, true});
+    umask(022);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.save.substr(0, 40));
+        Result r = run("--disk '" + sampleDisk + "' --save " + c.save + " C:S", c.asOtherUser ? asNobody : "");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(readBytes(folder / c.written), expected);
+        struct stat st;
+        ASSERT_EQ(stat((folder / c.written).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+    }
+    EXPECT_TRUE(fs::is_symlink(folder / "link.com"));
+    EXPECT_EQ(fs::read_symlink(folder / "link.com"), "real.com");
+    EXPECT_TRUE(fs::is_symlink(folder / "dangling.com"));
+    // Nothing temporary stays behind anywhere.
+    for (const fs::path& place : {folder, folder / "locked", folder / "shared"})
+        for (const auto& entry : fs::directory_iterator(place))
+            EXPECT_NE(entry.path().filename().string().rfind(".", 0), 0u) << entry.path();
+    ASSERT_EQ(chmod((folder / "locked").c_str(), 0755), 0);
+}
+
+TEST_F(HostCommandLine, OnlyRegularFilesAndBlockDevicesAreRead)
+{
+    ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0644), 0);
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string named, kind;
+    } cases[] = {
+        {"--disk fifo --save Z.COM C:S", 1, "fifo", "FIFO"},
+        {"--dump fifo", 2, "fifo", "FIFO"},
+        {"--disk /dev/zero --save Z.COM C:S", 1, "/dev/zero", "character device"},
+        {"--dump /dev/zero", 2, "/dev/zero", "character device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        Result r = run(c.arguments);
+        EXPECT_EQ(r.status, c.status) << "124 means that it blocked";
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_TRUE(contains(r.err, c.named)) << r.err;
+        EXPECT_TRUE(contains(r.err, c.kind)) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(files(), std::vector<std::string>{"fifo"});
+    }
+}
+
+TEST_F(HostCommandLine, SaveWithoutADiskIsRefusedForThereIsNothingToSurvey)
+{
+    std::ofstream(folder / "old.com") << "old";
+    for (const char* arguments : {"--save Z.COM C:S", "--save old.com X:W"}) {
+        SCOPED_TRACE(arguments);
+        Result r = run(arguments);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_TRUE(contains(r.err, "no disk to survey")) << r.err;
+        EXPECT_TRUE(contains(r.err, "--disk")) << r.err;
+        EXPECT_EQ(files(), std::vector<std::string>{"old.com"});
+        EXPECT_EQ(readText(folder / "old.com"), "old");
+    }
+}
+
+TEST_F(HostCommandLine, OptionsAreReadInAnyOrderAsGetoptLongReadsThem)
+{
+    const std::string disk = "'" + sampleDisk + "'";
+    const Bytes cs = driverFile({{0x00000000, 0}, {0x80000001, 2}});
+    std::ofstream(folder / "F.COM") << "not a driver file";
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string out, err;   // texts each must contain ("" for none)
+        bool saved;             // Z.COM written with C:S
+    } cases[] = {
+        {"-h", 0, "--disk IMAGE[,HEADS,SECTORS]", "", false},
+        {"--disk " + disk + " -h C:S --save Z.COM", 0, "Usage: dskward", "", false},
+        {"--version", 0, "dskward 1.1\n", "", false},
+        {"--disk " + disk + " C:S --save Z.COM", 0, "Z.COM written", "", true},
+        {"C:S --save=Z.COM --disk=" + disk, 0, "Z.COM written", "", true},
+        {"--disk " + disk + " --save Z.COM -- C:S", 0, "Z.COM written", "", true},
+        {"--disk " + disk + " --sa Z.COM C:S", 0, "Z.COM written", "", true},   // a unique abbreviation
+        {"--disk " + disk + " --save Z.COM -- --help C:S", 0, "Z.COM written", "", true},   // only arguments after --
+        {"--frobnicate C:S", 2, "", "--help", false},
+        {"-x C:S", 2, "", "--help", false},
+        {"--d x", 2, "", "ambiguous", false},
+        {"--help=yes", 2, "", "--help", false},
+        {"--dump F.COM extra", 2, "", "extra", false},
+        {"--disk " + disk + " --dump F.COM", 2, "", "--dump", false},
+        {"--dump F.COM --save Z.COM C:S", 2, "", "--dump", false},
+        {"--disk " + disk + " --save a.com --save Z.COM C:S", 2, "", "twice", false},
+        {"--dump F.COM --dump G.COM", 2, "", "twice", false},
+        {"--disk " + disk + " C:S --save", 2, "", "--save needs a FILE", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        Result r = run(c.arguments);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_TRUE(contains(r.out, c.out)) << r.out;
+        EXPECT_TRUE(contains(r.err, c.err)) << r.err;
+        if (c.status == 2) {
+            EXPECT_TRUE(contains(r.err, "--help") && lineCount(r.err) == 1) << "one line with a hint:\n" << r.err;
+        }
+        EXPECT_EQ(fs::exists(folder / "Z.COM"), c.saved);
+        if (c.saved) {
+            EXPECT_EQ(readBytes(folder / "Z.COM"), cs);
+        }
+        EXPECT_FALSE(fs::exists(folder / "a.com"));
+        fs::remove(folder / "Z.COM");
+    }
 }
 
 TEST_F(HostCommandLine, WhenTheSurveyRunsOutOfRowsItSaysSoBeforeTheFileAndLaterDisksStaySystem)

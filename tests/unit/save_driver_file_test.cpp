@@ -2,17 +2,28 @@
 // replace question, the messages, and that no failure leaves a partial driver file behind.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "driver/save_driver_file.h"
 #include "driver/image_template.h"
+#include "screen/host/disk_images.h"
 #include "screen/host/text_grid.h"
 #include "tests/fake/fake_keyboard.h"
+#include "tests/fake/fake_screen_hold.h"
 #include "tests/fake/file_faults.h"
 #include "tests/fixtures/expected_driver_file.h"
+#include "tests/fixtures/folder_state.h"
 #include "tests/fixtures/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -149,6 +160,7 @@ TEST_F(DriverFileDialog, EnterWithTheInitialNameWritesTheImageIntoANewFile)
     EXPECT_EQ(frameAttribute, 0x1C);
     EXPECT_EQ(readBytes("zonlok.com"), expectedImage(threeRows));
     EXPECT_EQ(fakeKeyboard.keysRead.size(), 1u);
+    EXPECT_EQ(fakeScreenHold.holds, 0) << "nothing to be seen";
     expectScreenGivenBack();
 }
 
@@ -335,11 +347,111 @@ TEST_F(DriverFileDialog, OpenFailureAfterYesIsReportedAndTheDialogClosesAtOnce)
 {
     // A directory of that name exists: create-new says "exists", and it cannot be opened as a file.
     fs::create_directory("zonlok.com");
+    std::string shown;
+    fakeScreenHold.onHold = [&] { shown = cellsAt(dialogLeft, fieldRow, 20); };
     fakeKeyboard.type({enter, bigY, typed('k')});
     saveDriverFile(table);
     EXPECT_EQ(fakeKeyboard.script.size(), 1u) << "no key is waited for after Can't open file.";
+    EXPECT_EQ(fakeScreenHold.holds, 1) << "the message is let be seen before the dialog closes";
+    EXPECT_EQ(shown, "Can't open file.    ");
     EXPECT_TRUE(fs::is_directory("zonlok.com"));
     expectScreenGivenBack();
+}
+
+// Keys that replace the offered name by another one.
+std::vector<uint16_t> nameKeys(const std::string& name)
+{
+    std::vector<uint16_t> keys;
+    for (char c : name)
+        keys.push_back(typed(c));
+    for (int i = 0; i < 10; i++)
+        keys.push_back(del);
+    return keys;
+}
+
+TEST_F(DriverFileDialog, AnAttachedDiskOrWhatIsNotARegularFileIsNeverWritten)
+{
+    {
+        std::ofstream disk("d.img", std::ios::binary);
+        disk << std::string(64 * 512, '\0');
+    }
+    char error[256];
+    ASSERT_EQ(attachDiskImage("d.img", error, sizeof error), 1) << error;
+    fs::create_symlink("d.img", "link.img");
+    fs::create_hard_link("d.img", "hard.img");
+    // A FIFO with a reader, so that opening it for writing would not wait.
+    ASSERT_EQ(mkfifo("fifo", 0644), 0);
+    int reader = open("fifo", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    // Writes to /dev/full fail: a device where a failed write was followed by a removal.
+    fs::create_symlink("/dev/full", "full");
+    std::vector<std::string> names = {"d.img", "link.img", "hard.img", "./d.img", "fifo", "full"};
+    if (geteuid() == 0) {
+        ASSERT_EQ(mknod("fullnode", S_IFCHR | 0666, makedev(1, 7)), 0);
+        names.push_back("fullnode");
+    }
+    const auto before = folderState(folder);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        fakeKeyboard.reset();
+        fakeScreenHold.reset();
+        std::string shown;
+        fakeScreenHold.onHold = [&] { shown = cellsAt(dialogLeft, fieldRow, 20); };
+        std::vector<uint16_t> keys = nameKeys(name);
+        fakeKeyboard.script.assign(keys.begin(), keys.end());
+        fakeKeyboard.type({enter, bigY, typed('k')});
+        saveDriverFile(table);
+        // The name exists, so the replace question comes; the answer Y then cannot open it.
+        EXPECT_EQ(shown, "Can't open file.    ");
+        EXPECT_EQ(fakeKeyboard.script.size(), 1u);
+        EXPECT_EQ(folderState(folder), before);
+        expectScreenGivenBack();
+    }
+    close(reader);
+    detachDiskImages();
+}
+
+TEST_F(DriverFileDialog, AWriteThatFailsLeavesAReplacedFileAsItWasAndNoNewOne)
+{
+    // Files may grow to 100 bytes only: the 782 bytes of the image cannot be written.
+    struct sigaction ignore = {}, before = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &before);
+    rlimit limit, small;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    small = limit;
+    small.rlim_cur = 100;
+
+    struct Case {
+        const char* what;
+        bool existing;
+    } cases[] = {{"over an existing file", true}, {"into a new file", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : files())
+            fs::remove(folder / name);
+        if (c.existing)
+            writeText("zonlok.com", "old contents");
+        fakeKeyboard.reset();
+        std::string message;
+        fakeKeyboard.onWait = [&] { message = cellsAt(dialogLeft, fieldRow, 20); };
+        if (c.existing)
+            fakeKeyboard.type({enter, bigY, typed('k')});
+        else
+            fakeKeyboard.type({enter, typed('k')});
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        saveDriverFile(table);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        EXPECT_EQ(message, "Can't write file.   ");
+        EXPECT_TRUE(fakeKeyboard.script.empty());
+        if (c.existing) {
+            EXPECT_EQ(files(), std::vector<std::string>{"zonlok.com"}) << "nothing else stays behind";
+            EXPECT_EQ(textOf("zonlok.com"), "old contents");
+        } else {
+            EXPECT_TRUE(files().empty()) << "no partial driver file may stay behind";
+        }
+    }
+    sigaction(SIGXFSZ, &before, nullptr);
 }
 
 TEST_F(DriverFileDialog, OpenFailureAfterTheCreateLeavesNoEmptyDriverFile)

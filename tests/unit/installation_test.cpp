@@ -1,0 +1,59 @@
+// `cmake --install`: the Linux program into bin/, the DOS programs (and the floppy image, where
+// the build makes one) into share/dskward/, each the file the build made.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "tests/fixtures/expected_driver_file.h"
+#include "tests/fixtures/scratch_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::set<std::string> namesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+}  // namespace
+
+TEST(Installation, TheProgramGoesToBinAndTheDosFilesToShareDskward)
+{
+    ScratchFolder scratch("installation");
+    ASSERT_FALSE(scratch.path.empty());
+    const fs::path prefix = scratch.path / "prefix";
+    std::string command = std::string("'") + CMAKE_COMMAND + "' --install '" + BUILD_DIR + "' --prefix '" +
+                          prefix.string() + "' >install.log 2>&1";
+    int status = std::system(command.c_str());
+    std::vector<uint8_t> log = readBytes("install.log");
+    ASSERT_EQ(status, 0) << std::string(log.begin(), log.end());
+
+    EXPECT_EQ(namesIn(prefix / "bin"), std::set<std::string>{"dskward"});
+    struct stat st;
+    ASSERT_EQ(stat((prefix / "bin" / "dskward").c_str(), &st), 0);
+    EXPECT_TRUE(st.st_mode & S_IXUSR);
+    ASSERT_EQ(std::system(("'" + (prefix / "bin" / "dskward").string() + "' --version >version.txt").c_str()), 0);
+    std::vector<uint8_t> version = readBytes("version.txt");
+    EXPECT_EQ(std::string(version.begin(), version.end()), "dskward 1.1\n");
+
+    std::set<std::string> shared = {"DSKWARD.COM", "HIDELETR.COM"};
+    const fs::path floppy = fs::path(BUILD_DIR) / "dist" / "dskward.img";
+    if (fs::exists(floppy))
+        shared.insert("dskward.img");
+    EXPECT_EQ(namesIn(prefix / "share" / "dskward"), shared);
+    for (const char* name : {"DSKWARD.COM", "HIDELETR.COM"}) {
+        EXPECT_EQ(readBytes((prefix / "share" / "dskward" / name).string()),
+                  readBytes((fs::path(BUILD_DIR) / "bin" / name).string()))
+            << name;
+    }
+    if (fs::exists(floppy)) {
+        EXPECT_EQ(readBytes((prefix / "share" / "dskward" / "dskward.img").string()), readBytes(floppy.string()));
+    }
+}

@@ -2,7 +2,8 @@
 # test. Included after enable_testing(), so that the test is registered.
 find_package(ZLIB REQUIRED)
 
-add_library(screen_picture STATIC ${PROJECT_SOURCE_DIR}/tools/screen_picture.cpp)
+add_library(screen_picture STATIC ${PROJECT_SOURCE_DIR}/tools/screen_picture.cpp
+    ${PROJECT_SOURCE_DIR}/tools/png_file.cpp)
 target_include_directories(screen_picture PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_options(screen_picture PRIVATE ${HOST_WARNINGS})
 target_link_libraries(screen_picture PUBLIC ZLIB::ZLIB)

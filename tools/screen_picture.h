@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/png_file.h"
+
 enum { pictureColumns = 80, pictureRows = 25, glyphWidth = 8, glyphHeight = 16 };
 
 // What the picture shows: the cells in text-buffer order (character low byte, attribute high
@@ -43,5 +45,3 @@ std::vector<uint8_t> renderScreen(const ScreenCells& screen, const ConsoleFont& 
 
 // The 16 text colours as 0xRRGGBB.
 extern const uint32_t textColours[16];
-
-int writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb);

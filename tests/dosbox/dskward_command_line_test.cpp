@@ -15,28 +15,11 @@
 #include "tests/dosbox/int13_results.h"
 #include "tests/fixtures/crowded_disks.h"
 #include "tests/fixtures/disk_builder.h"
+#include "tests/fixtures/dos_program_texts.h"
 #include "tests/fixtures/expected_driver_file.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-const std::string usageDos =
-    "\r\n"
-    "DSKWARD [/?] [D:M [D:M]]\r\n"
-    "\t D: log disk\r\n"
-    "\t M  acses mode:\r\n"
-    "\t\tWrite - NO limits\r\n"
-    "\t\tRead  - read only\r\n"
-    "\t\tSystem   - same as,but warning to request write or formatting\r\n"
-    "\t\tHidden - don't read/write\r\n"
-    "\t\tIgnore - don't write, but return that is.\r\n"
-    "\t Default - instalation of driver.\r\n"
-    "EXAMPLE:>DSKWARD A:I C:S E:H G:W\r\n"
-    "A & B no write,without warning\r\n"
-    "C and D - protected disks as SYStem\r\n"
-    "E & H - not visible\r\n"
-    "G and above - opened.\r\n";
-const std::string bannerTitleDos = "\r\nProtect driver instalator.\tV 1.1\r\n";
 
 // The worked example: C primary at 0/1/1, an extended chain at 500/0/1 and 800/0/1 holding D
 // and E. A small geometry keeps the image at 4 MB; every sector outside the partition tables holds
@@ -90,10 +73,6 @@ std::string request(char kind, uint8_t drive, uint16_t cylinder, uint8_t head, u
 }
 const std::string escapeKey = "K 011B\r\n";   // for the warning of a write into a System interval
 
-// The installation message, and what the installed filter does with the extended disk functions.
-const std::string installed =
-    "\r\nProtector installed into memory.\r\n\r\nExtended disk functions: checked by the table.\r\n";
-
 unsigned hexValue(const std::string& text) { return (unsigned)std::strtoul(text.c_str(), nullptr, 16); }
 
 TEST(DskwardInDosbox, UsageTextAndBannerWithoutTouchingTheDisksAndExitStatus10)
@@ -108,10 +87,10 @@ TEST(DskwardInDosbox, UsageTextAndBannerWithoutTouchingTheDisksAndExitStatus10)
     dos.addCommand("DSKWARD.COM x? C:S > OTHER.TXT");
     ASSERT_TRUE(dos.run()) << dos.log();
     std::string usage = dos.readText("USAGE.TXT");
-    ASSERT_GE(usage.size(), usageDos.size());
-    EXPECT_EQ(usage.substr(0, usageDos.size()), usageDos);
-    std::string banner = usage.substr(usageDos.size());
-    EXPECT_EQ(banner.substr(0, bannerTitleDos.size()), bannerTitleDos);
+    ASSERT_GE(usage.size(), dskwardUsageDos.size());
+    EXPECT_EQ(usage.substr(0, dskwardUsageDos.size()), dskwardUsageDos);
+    std::string banner = usage.substr(dskwardUsageDos.size());
+    EXPECT_EQ(banner.substr(0, dskwardBannerTitleDos.size()), dskwardBannerTitleDos);
     EXPECT_NE(banner.find("the dskward maintainers\r\n"), std::string::npos) << banner;
     EXPECT_EQ(banner.substr(banner.size() - 2), "\r\n");
     EXPECT_EQ(dos.readText("TEN.TXT"), "ten\r\n");
@@ -146,7 +125,7 @@ TEST(DskwardInDosbox, WorkedExampleInstallsAnswersFromItsTableAndKeepsOnlyTheRes
     dos.addCommand("MEMPROBE.COM > AFTER.TXT");
     dos.addCommand("INT13.COM");
     ASSERT_TRUE(dos.run()) << dos.log();
-    EXPECT_EQ(dos.readText("INSTALL.TXT"), installed);
+    EXPECT_EQ(dos.readText("INSTALL.TXT"), dskwardInstalledDos);
 
     std::vector<std::string> r = resultLines(dos.readText("RESULTS.TXT"));
     ASSERT_EQ(r.size(), 13u) << dos.readText("RESULTS.TXT");
@@ -202,7 +181,7 @@ TEST(DskwardInDosbox, WritesLandOnlyInTheWriteIntervalsTheArgumentsLeave)
     dos.addCommand("DSKWARD.COM c:r E-W > INSTALL.TXT");
     dos.addCommand("INT13.COM");
     ASSERT_TRUE(dos.run()) << dos.log();
-    EXPECT_EQ(dos.readText("INSTALL.TXT"), installed);
+    EXPECT_EQ(dos.readText("INSTALL.TXT"), dskwardInstalledDos);
 
     std::vector<std::string> r = resultLines(dos.readText("RESULTS.TXT"));
     ASSERT_EQ(r.size(), 10u) << dos.readText("RESULTS.TXT");
@@ -249,7 +228,7 @@ TEST(DskwardInDosbox, WhenTheFirstOfTwoDisksFillsTheRowsItSaysSoAndTheSecondRefu
     dos.addCommand("DSKWARD.COM X:W > INSTALL.TXT");
     dos.addCommand("INT13.COM");
     ASSERT_TRUE(dos.run()) << dos.log();
-    EXPECT_EQ(dos.readText("INSTALL.TXT"), "Table full from HD1 on: partitions not listed stay System\r\n" + installed);
+    EXPECT_EQ(dos.readText("INSTALL.TXT"), "Table full from HD1 on: partitions not listed stay System\r\n" + dskwardInstalledDos);
 
     std::vector<std::string> r = resultLines(dos.readText("RESULTS.TXT"));
     ASSERT_EQ(r.size(), 7u) << dos.readText("RESULTS.TXT");

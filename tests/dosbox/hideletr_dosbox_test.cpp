@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/dosbox/dosbox_harness.h"
+#include "tests/fixtures/dos_program_texts.h"
 
 namespace {
-const char* bannerDos = "\r\nDrive disable.\tV 1.0\r\n(c) the dskward maintainers\r\n"
-                        "EXAMPLE>HIDELETR.COM A: B: G:\r\n\r\n";
 
 TEST(HideletrInDosbox, BannerAloneWithoutArgumentsAndStopAtTheFirstRefusal)
 {
@@ -16,8 +15,8 @@ TEST(HideletrInDosbox, BannerAloneWithoutArgumentsAndStopAtTheFirstRefusal)
     dos.addCommand("HIDELETR.COM a: b:");
     dos.addCommand("IF ERRORLEVEL 1 ECHO failed> STATUS.TXT");
     ASSERT_TRUE(dos.run()) << dos.log();
-    EXPECT_EQ(dos.readText("NOARGS.TXT"), bannerDos);
-    EXPECT_EQ(dos.readText("TWO.TXT"), std::string("\r\ndisable drive \r\nB:\r\n") + bannerDos);
+    EXPECT_EQ(dos.readText("NOARGS.TXT"), hideletrBannerDos);
+    EXPECT_EQ(dos.readText("TWO.TXT"), std::string("\r\ndisable drive \r\nB:\r\n") + hideletrBannerDos);
     EXPECT_EQ(dos.readText("STATUS.TXT"), "failed\r\n");
 }
 }  // namespace

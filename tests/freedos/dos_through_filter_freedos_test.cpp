@@ -1,0 +1,188 @@
+// DOS itself through the filter: FreeDOS's kernel reads and writes drive C (a FAT partition on
+// hard disk 80h) through interrupt 13h, with a driver file loaded by DEVICE= in front of the BIOS.
+// A refused write reaches DOS as a write-protected disk, which DOS reports with its critical-error
+// prompt (answered Fail); a write into a System area brings the warning (answered ESC) first. The
+// hard disk image shows afterwards what reached it.
+//
+// On a partition of type 06h the kernel uses the classic functions (02h, 03h); on one of type 0Eh
+// or 0Ch the extended ones (42h, 43h), which the filter governs apart from its table. Each case's outcome
+// is data in the table below.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/dosbox/int13_results.h"
+#include "tests/fixtures/expected_driver_file.h"
+#include "tests/freedos/fat_disk.h"
+#include "tests/freedos/freedos_harness.h"
+
+namespace {
+
+enum Mode : uint8_t { Write = 0, Read = 1, System = 2, Hidden = 3 };
+
+enum class Action {
+    CopyToDisk,     // COPY A:\NEW.BIN C:\ : DOS creates and writes a file on C
+    CopyFromDisk,   // COPY C:\OLD.BIN A:\ : DOS reads a file that was on C before the boot
+    WriteMbr,       // INT13.COM writes the master boot record (function 03h)
+};
+
+enum class Outcome {
+    Done,               // no warning, no error: the data arrived
+    Refused,            // DOS's critical error (or the probe's carry), no warning, nothing arrived
+    WarnedAndRefused,   // the warning first, then refused as above
+};
+
+struct FilterCase {
+    const char* name;
+    uint8_t partitionType;
+    Mode dataMode;     // C's data area; the master boot record and C's boot sector are System
+    bool hiddenRow;    // a Hidden interval besides, on hard disk 81h (not attached)
+    Action action;
+    Outcome expected;
+};
+
+void PrintTo(const FilterCase& c, std::ostream* out) { *out << c.name; }
+
+const FilterCase filterCases[] = {
+    // Type 06h: the table governs every request by its address.
+    {"Chs_WriteArea_TakesANewFile", 0x06, Write, false, Action::CopyToDisk, Outcome::Done},
+    {"Chs_ReadArea_RefusesANewFile", 0x06, Read, false, Action::CopyToDisk, Outcome::Refused},
+    {"Chs_SystemArea_WarnsAndRefusesANewFile", 0x06, System, false, Action::CopyToDisk, Outcome::WarnedAndRefused},
+    {"Chs_ReadArea_GivesAFileBack", 0x06, Read, false, Action::CopyFromDisk, Outcome::Done},
+    {"Chs_HiddenArea_RefusesToReadAFile", 0x06, Hidden, false, Action::CopyFromDisk, Outcome::Refused},
+    {"Chs_MasterBootRecordWrite_IsWarnedAndRefused", 0x06, Write, false, Action::WriteMbr, Outcome::WarnedAndRefused},
+    // Type 0Eh: the kernel writes with 43h and reads with 42h. Today the filter warns about and
+    // refuses every extended write, whatever the table, and refuses every extended read while the
+    // table holds a Hidden interval anywhere.
+    {"Lba_WriteArea_WarnsAndRefusesANewFile", 0x0E, Write, false, Action::CopyToDisk, Outcome::WarnedAndRefused},
+    {"Lba_ReadArea_WarnsAndRefusesANewFile", 0x0E, Read, false, Action::CopyToDisk, Outcome::WarnedAndRefused},
+    {"Lba_WriteArea_GivesAFileBack", 0x0E, Write, false, Action::CopyFromDisk, Outcome::Done},
+    {"Lba_WriteAreaWithAHiddenOneElsewhere_RefusesToReadAFile", 0x0E, Write, true, Action::CopyFromDisk, Outcome::Refused},
+    {"Lba_HiddenArea_RefusesToReadAFile", 0x0E, Hidden, false, Action::CopyFromDisk, Outcome::Refused},
+    {"Lba_MasterBootRecordWrite_IsWarnedAndRefused", 0x0E, Write, false, Action::WriteMbr, Outcome::WarnedAndRefused},
+    // Type 0Ch, FAT32 addressed by LBA: the same extended functions.
+    {"Fat32Lba_WriteArea_WarnsAndRefusesANewFile", 0x0C, Write, false, Action::CopyToDisk, Outcome::WarnedAndRefused},
+    {"Fat32Lba_WriteArea_GivesAFileBack", 0x0C, Write, false, Action::CopyFromDisk, Outcome::Done},
+    {"Fat32Lba_WriteAreaWithAHiddenOneElsewhere_RefusesToReadAFile", 0x0C, Write, true, Action::CopyFromDisk, Outcome::Refused},
+};
+
+// Bytes of a file of several clusters, different from sector to sector.
+std::vector<uint8_t> pattern(size_t size, uint8_t seed)
+{
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; i++)
+        bytes[i] = (uint8_t)(i * 7 + i / 512 + seed);
+    return bytes;
+}
+
+std::vector<uint8_t> driverFileFor(const FilterCase& c)
+{
+    std::vector<ExpectedRow> rows = {
+        // cylinder mode head sector drive
+        {0, Write, 0, 0, 0x00},          // the floppies
+        {0, System, 0, 1, 0x80},         // master boot record
+        {0, System, 1, 1, 0x80},         // C's boot sector
+        {0, c.dataMode, 1, 2, 0x80},     // C's data area, to the end of the disk
+    };
+    if (c.hiddenRow)
+        rows.push_back({0, Hidden, 0, 1, 0x81});
+    return expectedDriverFile(readBytes(builtFile("driver/image.bin").string()), rows);
+}
+
+// The warning as the filter draws it: three rows of CFh, its text at row 1, column 9.
+void expectWarningScreen(const ScreenCells& screen)
+{
+    const std::string text = "protected fields writing ! Press ESC";
+    for (int cell = 0; cell < 240; cell++) {
+        int inText = cell - 80 - 9;
+        uint8_t character = inText >= 0 && inText < (int)text.size() ? (uint8_t)text[inText] : 0;
+        ASSERT_EQ(screen.cells[cell], 0xCF00 | character) << "row " << cell / 80 << ", column " << cell % 80 << "\n"
+                                                          << screenText(screen);
+    }
+}
+
+class DosThroughFilterUnderFreedos : public FreedosTest, public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(DosThroughFilterUnderFreedos, OnAFatPartition)
+{
+    const FilterCase& c = GetParam();
+    FreedosRun dos;
+    FatDisk disk(dos.folder() / "disk.img", c.partitionType);
+    ASSERT_EQ(disk.error, "");
+    const std::vector<uint8_t> oldFile = pattern(5000, 0x11), newFile = pattern(7000, 0x5A);
+    ASSERT_TRUE(disk.putFile("OLD.BIN", oldFile)) << disk.error;
+    const std::vector<uint8_t> before = disk.bytes();
+    dos.setHardDisk(disk.path);
+    dos.writeFile("ZONLOK.COM", driverFileFor(c));
+    dos.addConfigLine("DEVICE=A:\\ZONLOK.COM");
+    switch (c.action) {
+    case Action::CopyToDisk:
+        dos.writeFile("NEW.BIN", newFile);
+        dos.addCommand("COPY A:\\NEW.BIN C:\\NEW.BIN");
+        break;
+    case Action::CopyFromDisk:
+        dos.addCommand("COPY C:\\OLD.BIN A:\\OLD.BIN");
+        break;
+    case Action::WriteMbr:
+        dos.addFile(builtFile("probes/INT13.COM"), "INT13.COM");
+        dos.writeFile("REQUESTS.TXT", std::string("W 0301 0001 0080 5A\r\n"));
+        dos.addCommand("INT13.COM");
+        break;
+    }
+    ASSERT_TRUE(dos.run(60)) << dos.failure();
+    const std::vector<uint8_t> after = disk.bytes();
+    ASSERT_EQ(after.size(), before.size());
+
+    const bool byDos = c.action != Action::WriteMbr;
+    if (c.expected == Outcome::WarnedAndRefused) {
+        EXPECT_GE(dos.warnings, 1);
+        expectWarningScreen(dos.firstWarning);
+    } else {
+        EXPECT_EQ(dos.warnings, 0);
+    }
+    if (byDos && c.expected != Outcome::Done) {
+        EXPECT_GE(dos.criticalErrors, 1) << screenText(dos.lastScreen);
+    } else {
+        EXPECT_EQ(dos.criticalErrors, 0) << screenText(dos.lastScreen);
+    }
+
+    // Whatever happens, nothing outside the partition changes: the master boot record and the
+    // sectors in front of the partition.
+    EXPECT_TRUE(std::equal(after.begin(), after.begin() + FatDisk::partitionStart() * 512, before.begin()));
+    if (c.expected != Outcome::Done) {
+        EXPECT_TRUE(after == before) << "the image changed";
+    }
+
+    std::vector<uint8_t> got;
+    switch (c.action) {
+    case Action::CopyToDisk:
+        if (c.expected == Outcome::Done) {
+            ASSERT_TRUE(disk.readFile("NEW.BIN", got));
+            EXPECT_TRUE(got == newFile);
+            std::vector<uint8_t> old;
+            EXPECT_TRUE(disk.readFile("OLD.BIN", old) && old == oldFile);
+        }
+        break;
+    case Action::CopyFromDisk:
+        EXPECT_TRUE(after == before) << "a read changed the image";
+        if (c.expected == Outcome::Done) {
+            EXPECT_TRUE(dos.readFile("OLD.BIN") == oldFile);
+        } else {
+            EXPECT_FALSE(dos.readFile("OLD.BIN") == oldFile);
+        }
+        break;
+    case Action::WriteMbr: {
+        std::vector<std::string> r = resultLines(dos.readText("RESULTS.TXT"));
+        ASSERT_EQ(r.size(), 1u) << dos.readText("RESULTS.TXT");
+        EXPECT_EQ(r[0], c.expected == Outcome::Done ? "W AX=0001 CF=0" : "W AX=0301 CF=1");
+        break;
+    }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DosThroughFilterUnderFreedos, ::testing::ValuesIn(filterCases),
+                         [](const ::testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

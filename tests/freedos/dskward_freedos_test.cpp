@@ -1,0 +1,120 @@
+// DSKWARD.COM under FreeDOS, copied from the floppy image users get: its usage text and exit
+// status, the installation from drive arguments (the resident block, and DOS's own writes to the
+// disk refused by it), and the editor, whose saved driver file must be the one the Linux build
+// saves for the same disk and keys.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/fixtures/dos_program_texts.h"
+#include "tests/fixtures/expected_driver_file.h"
+#include "tests/freedos/dos_list.h"
+#include "tests/freedos/fat_disk.h"
+#include "tests/freedos/freedos_harness.h"
+#include "tests/tmux/editor_key_script.h"
+
+namespace {
+
+class DskwardUnderFreedos : public FreedosTest {};
+
+std::vector<uint8_t> pattern(size_t size)
+{
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; i++)
+        bytes[i] = (uint8_t)(i * 13 + i / 512);
+    return bytes;
+}
+
+TEST_F(DskwardUnderFreedos, UsageTextThenTheBannerAndExitStatus10)
+{
+    FreedosRun dos;
+    dos.addFileFromImage(distributionFloppy(), "DSKWARD.COM");
+    dos.addCommand("DSKWARD.COM /? > USAGE.TXT");
+    dos.addExitStatusCommands("STATUS.TXT", {11, 10, 0});
+    ASSERT_TRUE(dos.run()) << dos.failure();
+    const std::string usage = dos.readText("USAGE.TXT");
+    ASSERT_GE(usage.size(), dskwardUsageDos.size()) << usage;
+    EXPECT_EQ(usage.substr(0, dskwardUsageDos.size()), dskwardUsageDos);
+    const std::string banner = usage.substr(dskwardUsageDos.size());
+    EXPECT_EQ(banner.substr(0, dskwardBannerTitleDos.size()), dskwardBannerTitleDos);
+    EXPECT_EQ(dos.readText("STATUS.TXT"), "10 \r\n");
+}
+
+TEST_F(DskwardUnderFreedos, DriveArgumentsInstallTheFilterThatThenRefusesDosItsWrites)
+{
+    FreedosRun dos;
+    FatDisk disk(dos.folder() / "disk.img", 0x06);
+    ASSERT_EQ(disk.error, "");
+    const std::vector<uint8_t> old = pattern(3000);
+    ASSERT_TRUE(disk.putFile("OLD.BIN", old)) << disk.error;
+    const std::vector<uint8_t> before = disk.bytes();
+    dos.setHardDisk(disk.path);
+    dos.addFileFromImage(distributionFloppy(), "DSKWARD.COM");
+    dos.addFile(builtFile("probes/DOSLIST.COM"), "DOSLIST.COM");
+    dos.writeFile("NEW.BIN", pattern(2000));
+    dos.addCommand("DSKWARD.COM C:R > INSTALL.TXT");
+    dos.addCommand("DOSLIST.COM > LIST.TXT");
+    dos.addCommand("COPY C:\\OLD.BIN A:\\OLD.BIN");
+    dos.addCommand("COPY A:\\NEW.BIN C:\\NEW.BIN");
+    ASSERT_TRUE(dos.run()) << dos.failure();
+    EXPECT_EQ(dos.readText("INSTALL.TXT"), dskwardInstalledDos);
+
+    // C's data area Read: reading C goes on, DOS's write is refused (its critical error) and
+    // nothing reaches the disk.
+    EXPECT_TRUE(dos.readFile("OLD.BIN") == old);
+    EXPECT_GE(dos.criticalErrors, 1) << screenText(dos.lastScreen);
+    EXPECT_EQ(dos.warnings, 0);
+    EXPECT_TRUE(disk.bytes() == before) << "a write reached the disk";
+
+    // The merged table: the floppies Write, the master boot record and C's boot sector System,
+    // C's data Read: 3 entries.
+    const std::string text = dos.readText("LIST.TXT");
+    expectResidentProgram(parseDosList(text), 3, text);
+}
+
+TEST_F(DskwardUnderFreedos, EditorSavesTheDriverFileTheLinuxBuildSavesAndGivesTheScreenBack)
+{
+    FreedosRun dos;
+    FatDisk disk(dos.folder() / "disk.img", 0x06);
+    ASSERT_EQ(disk.error, "");
+    dos.setHardDisk(disk.path);
+    dos.addFileFromImage(distributionFloppy(), "DSKWARD.COM");
+    dos.addFile(builtFile("probes/SCRDUMP.COM"), "SCRDUMP.COM");
+    dos.addCommand("SCRDUMP.COM BEFORE.BIN");
+    dos.addCommand("DSKWARD.COM > OUT.TXT");
+    dos.addCommand("SCRDUMP.COM AFTER.BIN");
+    // Each key once the editor shows the effect of the one before.
+    const char* waitFor = editorReady;
+    for (const EditorKey& key : savingSessionKeys) {
+        dos.addKey(key.qemuName, waitFor ? waitFor : "");
+        waitFor = key.effect;
+    }
+    ASSERT_TRUE(dos.run(60)) << dos.failure();
+    EXPECT_EQ(dos.keysSent, (int)savingSessionKeys.size()) << screenText(dos.lastScreen);
+
+    // Independently of either build: the disk's rows (the floppies, then the master boot
+    // record, C's boot sector and data area), row 1 Hidden and row 2 duplicated.
+    enum { W = 0, S = 2, H = 3 };
+    std::vector<ExpectedRow> rows = {
+        // cylinder mode head sector drive
+        {0, W, 0, 0, 0x00},   // A boot
+        {0, H, 0, 2, 0x00},   // A data
+        {0, W, 0, 1, 0x01},   // B boot
+        {0, W, 0, 1, 0x01},
+        {0, W, 0, 2, 0x01},   // B data
+        {0, S, 0, 1, 0x80},   // MBR
+        {0, S, 1, 1, 0x80},   // C boot
+        {0, W, 1, 2, 0x80},   // C data
+    };
+    const std::vector<uint8_t> inDos = dos.readFile("ZONLOK.COM");
+    EXPECT_EQ(inDos, expectedDriverFile(readBytes(builtFile("driver/image.bin").string()), rows));
+    EXPECT_EQ(savedByLinuxEditor(disk.path), inDos);
+
+    const std::vector<uint8_t> screenBefore = dos.readFile("BEFORE.BIN");
+    ASSERT_EQ(screenBefore.size(), 4002u);
+    EXPECT_TRUE(screenBefore == dos.readFile("AFTER.BIN")) << "the screen and the cursor come back after the editor";
+    EXPECT_EQ(dos.readText("OUT.TXT").substr(0, dskwardBannerTitleDos.size()), dskwardBannerTitleDos);
+}
+
+}  // namespace

@@ -74,9 +74,9 @@ protected:
     }
 
     // Bounded: a run that hangs (an open that blocks) ends with status 124 instead of the suite.
-    Result run(const std::string& arguments, const std::string& prefix = "")
+    Result run(const std::string& arguments, const std::string& prefix = "", const std::string& tool = program)
     {
-        std::string command = "cd '" + folder.string() + "' && " + prefix + "timeout 20 '" + program + "' " +
+        std::string command = "cd '" + folder.string() + "' && " + prefix + "timeout 20 '" + tool + "' " +
                               arguments + " >.stdout 2>.stderr </dev/null";
         int raw = std::system(command.c_str());
         Result r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readText(folder / ".stdout"), readText(folder / ".stderr")};
@@ -110,6 +110,34 @@ void writeBytes(const fs::path& path, const Bytes& bytes)
 
 // Runs as the user nobody, for whom the folder's permissions hold (the tests may run as root).
 const std::string asNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+
+// The program and the sample disk where nobody can reach them: the build folder may lie under a
+// folder only its owner may enter (a clone in a private temporary folder, say).
+struct CopiesForNobody {
+    fs::path folder;
+    std::string program, disk;
+
+    CopiesForNobody()
+    {
+        char name[] = "/tmp/dskward-nobody-XXXXXX";
+        if (!mkdtemp(name))
+            return;
+        folder = name;
+        chmod(name, 0755);
+        program = (folder / "dskward").string();
+        disk = (folder / "sample0.img").string();
+        fs::copy_file(::program, program);
+        // The sample disk is sparse: copied as such, it costs a few sectors.
+        std::system(("cp --sparse=always '" + sampleDisk + "' '" + disk + "'").c_str());
+        chmod(program.c_str(), 0755);
+        chmod(disk.c_str(), 0644);
+    }
+    ~CopiesForNobody()
+    {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+};
 
 TEST_F(HostCommandLine, WorkedExampleWritesTheDriverFileTheBuildGives)
 {
@@ -303,9 +331,11 @@ TEST_F(HostCommandLine, ReplacingKeepsTheModeWritesThroughLinksAndTakesLongNames
     if (root)
         cases.push_back({"shared/f.com", "shared/f.com", 0666, true});
     umask(022);
+    CopiesForNobody nobodys;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.save.substr(0, 40));
-        Result r = run("--disk '" + sampleDisk + "' --save " + c.save + " C:S", c.asOtherUser ? asNobody : "");
+        Result r = c.asOtherUser ? run("--disk '" + nobodys.disk + "' --save " + c.save + " C:S", asNobody, nobodys.program)
+                                 : run("--disk '" + sampleDisk + "' --save " + c.save + " C:S");
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(readBytes(folder / c.written), expected);
         struct stat st;

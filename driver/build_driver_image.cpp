@@ -1,7 +1,7 @@
 #include "driver/build_driver_image.h"
 
 #include "driver/image_template.h"
-#include "driver/set_image_sizes.h"
+#include "driver/place_extended_request.h"
 
 namespace {
 uint16_t cellValue(const TableRow& row, int column) { return *(const uint16_t*)row.cells[column]->value(); }
@@ -51,5 +51,5 @@ uint16_t buildDriverImage(const IntervalTable& table)
         modes[i] = (uint8_t)cellValue(table.rows[order[i]], columnMode);
     }
     setTemplateWord(entryCountField, n);
-    return setImageSizes(n);
+    return placeExtendedRequest(n);
 }

@@ -7,7 +7,9 @@
 ; through CS by driver-relative offsets (label - 100h).
 ;
 ; Every fixed offset is asserted: a layout slip fails the build. The generator patches the table,
-; entryCount, keepEnd and breakOffset in place (driver/image_layout.h names the same offsets).
+; entryCount, extendedJump, keepEnd and breakOffset in place (driver/image_layout.h names the same
+; offsets), and places the extended-request routine (extended_request.asm) behind the table's mode
+; bytes when it fits there; keepEnd and breakOffset then keep it resident.
 
         bits 16
         cpu 186
@@ -28,22 +30,7 @@ tableCapacity   equ 50
 warningLength   equ 37
 traceLength     equ 21
 
-; Frame on the caller's stack while the filter runs (BP = SP after the saves): the eight general
-; registers of pusha, DS, the flags of entry, then the caller's interrupt frame.
-frameDI         equ 0
-frameSI         equ 2
-frameBP         equ 4
-frameBX         equ 8
-frameDX         equ 10
-frameCX         equ 12
-frameAL         equ 14
-frameAH         equ 15
-frameDS         equ 16
-frameEntryFlags equ 18
-frameIP         equ 20
-frameCS         equ 22
-frameFlagsLow   equ 24              ; caller's flags: CF is bit 0
-frameFlagsHigh  equ 25              ; TF is bit 0 of this byte, IF bit 1
+%include "resident_offsets.inc"
 
 ; ================================================================================================
 ; Device header (file offsets 00h-11h), which is also the first instruction in program mode.
@@ -70,17 +57,21 @@ programJump:
 ;      extended functions DS:SI a disk address packet), the caller's interrupt frame on the stack,
 ;      interrupts disabled.
 ; Out: passOn - the previous handler runs with the caller's registers, flags and frame;
-;      refuse - AH = 03h, CF = 1; fakeSuccess - CF = 0. Both return every other register as
-;      passed and the caller's own flags from its frame (its interrupt flag among them) apart
-;      from the carry.
-; Stack: 20 bytes of saves (plus, during the warning screen, what it and the BIOS use).
+;      refuse - AH = 03h, CF = 1; fakeSuccess - CF = 0, AH the function number (00h for the
+;      extended functions). Both return every other register as passed and the caller's own flags
+;      from its frame (its interrupt flag among them) apart from the carry.
+; Stack: 20 bytes of saves (plus, during the warning screen, what it and the BIOS use; for the
+;      extended functions, what the routine and function 08h of the previous handler use).
 ;
 ; Classic functions 00h-0Fh: by classTable and the interval of the first sector.
-; Extended functions: the filter has no room to turn a packet's sector number into a cylinder,
-; head and sector, so it does not pass on what it cannot check: 43h (extended write) brings the
-; warning and is refused, whatever the table; 42h (extended read) is refused when the table holds
-; a Hidden interval and passed on otherwise. 44h (verify) and 47h (seek) move no data and pass,
-; like 04h and 0Ch; so does every other function above 0Fh.
+; Extended functions 42h (read) and 43h (write): through extendedJump, which the builder points
+; at the extended-request routine it placed behind the table's mode bytes (extended_request.asm:
+; the packet's first sector as a cylinder, head and sector, then the classic path as 02h or 03h).
+; A table too long to leave room for the routine gets a fallback instead, which does not pass on
+; what it cannot check: 43h brings the warning and is refused; 42h passes, or is refused when the
+; table holds a Hidden interval or a byte that is no mode (the builder picks which fallback).
+; 44h (verify) and 47h (seek) move no data and pass, like 04h and 0Ch; so does every other
+; function above 0Fh.
 ;
 ; Anti-tracing check: a tracer single-stepping the handler gets a trap interrupt after every
 ; instruction, and the processor pushes that interrupt's frame on our stack, just below SP. The
@@ -100,35 +91,48 @@ accessFilter:
         mov bp, sp
         pop di                          ; DI's slot on top: make it a known 0 ...
         push byte 0
-        pop si                          ; ... and step over it: a trap now overwrites it
-        cmp [bp + frameDI], si
-        push di                         ; DI's slot restored, flags kept
+        pop bx                          ; ... and step over it: a trap now overwrites it
+        cmp [bp + frameDI], bx
+        push di                         ; DI's slot restored, flags kept (SI and DI as passed)
         jne traced
 
-        cmp ah, 0Fh
+        mov al, ah                      ; the function, for classTable
+        cmp al, 0Fh
         jbe classicRequest
-        cmp ah, 43h
-        je extendedWrite
-        cmp ah, 42h
-        jne passOn                      ; other functions above 0Fh: interrupts still off
-        jmp near extendedRead
+        sub al, 42h                     ; 0 extended read, 1 extended write
+        cmp al, 1
+        ja passOn                       ; other functions above 0Fh: interrupts still off
+; 42h and 43h, AL as above, ZF set for 43h, interrupts still off.
+        assertAt 031h
+        jmp near extendedReadsRefused   ; extendedJump: the routine or a fallback, patched
+extendedJump equ $ - 2
+        assertAt 032h + 2
 
 ; A traced request: the warning screen with traceText (and the warning text behind it).
 traced:
         mov di, traceText
         jmp short warnScreen
 
-ignoreMode:
-fakeSuccess:
-        and byte [bp + frameFlagsLow], 0FEh     ; CF clear, AH keeps the function number
-        jmp near returnToCaller
+; Where the extended-request routine ends, its own word (AL 0 read, 1 write) on the stack:
+; lastAddress for a sector beyond cylinder 1023 (or beyond 2^32 sectors), asClassic with CH, CL and
+; DH the sector's classic address. In: BP = frame. Out: classicRequest with AL 02h or 03h, AH 0,
+; CX and DX the classic address. Changes AX CX DX.
+lastAddress:
+        assertAt lastAddressAt - 100h
+        or cx, byte -1                  ; cylinder 1023, sector 63 ...
+        mov dh, cl                      ; ... head 255: the drive's last interval governs
+asClassic:
+        assertAt asClassicAt - 100h
+        mov dl, [bp + frameDX]          ; the drive
+        pop ax
+        add al, 2                       ; 02h read, 03h write
+        cbw                             ; AH 0: an Ignored write answers with status 00h
 
-        padTo 069h - 38
+; In: AL function 00h-0Fh, AH what an Ignored write reports, CX/DX the address; DS = anything.
 classicRequest:
         sti
         mov bx, cs                      ; not through the stack: 20 bytes is all it takes
         mov ds, bx                      ; DS = image (program offsets)
-        mov al, ah
         mov bx, classTable
         xlat                            ; AL = class: 0, 1 read, 2 write, 80h format
         test al, al
@@ -179,7 +183,10 @@ entryCount equ $ - 2
         add bx, bx
         jmp [bx + modeDispatch]
 
-        padTo 0A3h
+; Fallback for a table with no Hidden interval: 42h passes.
+extendedReadsPassed:
+        je extendedWrite                ; 43h: the warning, refused
+
 ; ---- the actions (modeDispatch): reached by writes and formats, and by reads of Hidden intervals;
 ; BP = frame ------------------------------------------------------------------------------------
 writeMode:
@@ -193,6 +200,10 @@ passOn:
 savedVector equ $ - 4
         assertAt 0A7h + 4
 
+; Fallback for a table with a Hidden interval (or a byte that is no mode): 42h refused. Also the
+; template's own: a table that was never built protects by refusing.
+extendedReadsRefused:
+        jne refuse                      ; 42h
 systemMode:
 extendedWrite:
         mov di, warningText
@@ -233,28 +244,40 @@ warnScreen:
         pop es
         mov bp, sp
 
+; refuse and fakeSuccess write AH and the carry into the frame and return to the caller.
 readMode:
 hiddenMode:
 refuse:
-        mov byte [bp + frameAH], 03h    ; write protected
-        or byte [bp + frameFlagsLow], 1 ; CF
+        assertAt refuseAt - 100h
+        mov sp, bp                      ; the extended-request routine may have left words there
+        mov ah, 03h                     ; write protected
+        stc
+        db 0B1h                         ; mov cl, imm8: steps over the clc
+ignoreMode:
+fakeSuccess:
+        clc                             ; AH: the function number, or 00h from asClassic
+        mov [bp + frameAH], ah
+        rcr byte [bp + frameFlagsLow], 1        ; the caller's carry into bit 7 ...
+        rol byte [bp + frameFlagsLow], 1        ; ... and CF in its place: the caller's CF = CF
 returnToCaller:
         popa
         pop ds
         popf
         iret                            ; the caller's flags, with the carry as set
 
-; Extended read: refused when any interval of the table is Hidden.
-extendedRead:
-        sti
-        mov cx, [cs:entryCount]
-        jcxz passOn
-        imul si, cx, 4                  ; the mode bytes follow the n keys
-.mode:  cmp byte [cs:si + tableArea], 3
-        je refuse
-        inc si
-        loop .mode
-        jmp short passOn
+; Function 08h of the previous handler, called (near) by the extended-request routine.
+; In: DL drive. Out: CX sectors per track, ZF set when there are none; DH highest head. The
+; request is refused when the function fails. Changes AX BX CX DX DI; keeps ES and interrupts off.
+driveGeometry:
+        assertAt driveGeometryAt - 100h
+        push es                         ; floppy drives answer with ES:DI
+        mov ah, 08h
+        pushf                           ; interrupts off: entered as by an interrupt
+        call far [cs:savedVector]
+        pop es
+        jc refuse
+        and cx, 3Fh
+        ret
 
         padTo 114h
 filterEnd:

@@ -28,10 +28,17 @@ enum ImageLayout : uint16_t {
     interruptRoutine = 0x2A6,
 
     entryCountField = 0x06A,        // operand of B9h (mov cx, imm16) at 0x069
+    extendedJumpField = 0x032,      // operand of E9h (jmp near, relative) at 0x031: 42h and 43h go
+                                    // to the extended-request routine or to a fallback
     savedVectorField = 0x0A7,       // operand of EAh (jmp far) at 0x0A6: offset, then segment
     keepEndField = 0x28F,           // operand of BAh (mov dx, imm16) at 0x28E
     requestPointerField = 0x2A2,
     breakOffsetField = 0x2D4,       // operand of C7h 47h 0Eh at 0x2D1
+
+    // The two fallbacks for a table too long for the extended-request routine: 43h brings the
+    // warning and is refused; 42h passes, or is refused (the template's own jump goes there).
+    extendedReadsPassed = 0x0A1,
+    extendedReadsRefused = 0x0AB,
 
     tableCapacityField = imageLength,   // the word 50 behind the image in the template
     tableAreaLength = 250,

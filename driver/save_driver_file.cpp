@@ -4,6 +4,7 @@
 
 #include "driver/build_driver_image.h"
 #include "driver/image_template.h"
+#include "driver/place_extended_request.h"
 #include "screen/bios_dos.h"
 #include "screen/keyboard.h"
 #include "screen/text_window.h"
@@ -15,7 +16,7 @@ enum : uint8_t {
     fieldAttribute = 0x6F,
     answerAttribute = 0x1F,
 };
-enum { fieldLength = 40, lastPosition = 38, fieldRow = 2 };
+enum { fieldLength = 40, lastPosition = 38 };
 
 enum : KeyCode {
     keyYes = 0x1559, keyYesSmall = 0x1579, keyNo = 0x314E, keyNoSmall = 0x316E,
@@ -30,6 +31,29 @@ const char cantCreateText[] = "\nCan't create file.";
 const char cantWriteText[] = "\nCan't write file.";
 // Said instead of asking for a name when the image cannot hold the table.
 const char tooLongText[] = " Table too long for file: max 50 rows";
+// Said above the name when the table leaves no room for the check of the extended disk functions
+// (the file's filter then refuses every extended write): " Extended writes refused: over 37
+// rows", its number put in when the program is compiled.
+struct ExtendedRefusedLine {
+    char text[48];
+    constexpr ExtendedRefusedLine() : text()
+    {
+        const char before[] = " Extended writes refused: over ", after[] = " rows";
+        int at = 0;
+        for (int i = 0; before[i]; i++)
+            text[at++] = before[i];
+        if (largestTableWithExtendedRequest >= 10)
+            text[at++] = (char)('0' + largestTableWithExtendedRequest / 10);
+        text[at++] = (char)('0' + largestTableWithExtendedRequest % 10);
+        for (int i = 0; after[i]; i++)
+            text[at++] = after[i];
+    }
+};
+constexpr ExtendedRefusedLine extendedRefusedLine;
+
+// The name field stands on the dialog's last row: the third, or the fourth below the line on the
+// extended writes.
+uint8_t fieldRow(const TextWindow& dialog) { return (uint8_t)(dialog.height - 1); }
 
 // 40 characters and a NUL; position 39 is never edited and stays blank.
 struct NameField {
@@ -68,9 +92,9 @@ struct NameField {
 
 void showField(TextWindow& dialog, const NameField& field, int position)
 {
-    dialog.setCursor(0, fieldRow, 0);
+    dialog.setCursor(0, fieldRow(dialog), 0);
     dialog.print(field.text, fieldAttribute);
-    dialog.setCursor((uint8_t)position, fieldRow, 0);
+    dialog.setCursor((uint8_t)position, fieldRow(dialog), 0);
 }
 
 // 1 after Enter, 0 after ESC. The field keeps what the user left in it.
@@ -110,7 +134,7 @@ int editName(TextWindow& dialog, NameField& field)
 // 1 when the answer is yes, 0 for no, -1 for any other key.
 int askReplace(TextWindow& dialog)
 {
-    dialog.setCursor(0, fieldRow, 0);
+    dialog.setCursor(0, fieldRow(dialog), 0);
     dialog.print(replaceText, messageAttribute);
     dialog.putChar('Y', answerAttribute, 1, 0);
     dialog.putChar('/', 0, 1, 0);
@@ -152,9 +176,11 @@ int writeImage(TextWindow& dialog, const char* name, uint16_t length, int create
 int saveDriverFile(const IntervalTable& table)
 {
     uint16_t length = buildDriverImage(table);
+    // A built table too long for the extended functions' check gets one more row, above the name.
+    int extendedRefused = length == imageLength && !extendedRequestFits((uint16_t)table.count);
 
     TextWindow dialog;
-    dialog.open(10, 10, 40, 3, frameDouble, dialogAttribute, 0);
+    dialog.open(10, 10, 40, extendedRefused ? 4 : 3, frameDouble, dialogAttribute, 0);
     dialog.drawFrame(frameDouble);
     dialog.print(titleText, messageAttribute);
 
@@ -163,6 +189,10 @@ int saveDriverFile(const IntervalTable& table)
         readKey();
         dialog.close();
         return 0;
+    }
+    if (extendedRefused) {
+        dialog.setCursor(0, (uint8_t)(fieldRow(dialog) - 1), 0);
+        dialog.print(extendedRefusedLine.text, messageAttribute);
     }
 
     NameField field;

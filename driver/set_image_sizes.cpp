@@ -2,10 +2,11 @@
 
 #include "driver/image_template.h"
 
-uint16_t setImageSizes(uint16_t n)
+uint16_t setImageSizes(uint16_t n, uint16_t behindModes)
 {
-    uint16_t modeBytesEnd = (uint16_t)(5 * n);   // 16-bit arithmetic, as the image's fields are
-    setTemplateWord(keepEndField, (uint16_t)(programOffsetBase + tableArea + modeBytesEnd));
-    setTemplateWord(breakOffsetField, (uint16_t)(tableArea + modeBytesEnd));
+    // 16-bit arithmetic, as the image's fields are.
+    uint16_t residentEnd = (uint16_t)(tableArea + 5 * n + behindModes);
+    setTemplateWord(keepEndField, (uint16_t)(programOffsetBase + residentEnd));
+    setTemplateWord(breakOffsetField, residentEnd);
     return imageLength;
 }

@@ -4,7 +4,8 @@
 
 #include <stdint.h>
 
-// n: number of table entries (1 to 50). Writes keepEnd = 0x268 + 5n and breakOffset = 0x168 + 5n
-// into imageTemplate, both naming the first byte behind the table's mode bytes. Returns 782, the
-// length of the driver file.
-uint16_t setImageSizes(uint16_t n);
+// n: number of table entries (1 to 50); behindModes: bytes of resident code behind the table's
+// mode bytes (the extended-request routine's length, or 0). Writes keepEnd = 0x268 + 5n +
+// behindModes and breakOffset = 0x168 + 5n + behindModes into imageTemplate, both naming the first
+// byte the activations need not keep. Returns 782, the length of the driver file.
+uint16_t setImageSizes(uint16_t n, uint16_t behindModes);

@@ -7,8 +7,10 @@
 
 #include <unistd.h>
 
+#include "driver/extended_request.h"
 #include "driver/image_layout.h"
 #include "driver/image_template.h"
+#include "driver/place_extended_request.h"
 #include "screen/host/file_rules.h"
 
 namespace {
@@ -19,9 +21,11 @@ struct ImageRegion {
     const char* what;
 };
 
-// The bytes that a build or an installation writes: the table with whatever follows it there, and
-// the patch fields. Every other byte of a driver file is the template's own.
+// The bytes that a build or an installation writes: the table with whatever follows it there (the
+// extended-request routine among it), and the patch fields. Every other byte of a driver file is
+// the template's own. checkExtendedPart checks the routine and the jump to it.
 const ImageRegion buildDependent[] = {
+    {extendedJumpField, 2, "jump for the extended functions"},
     {entryCountField, 2, "entry count"},
     {savedVectorField, 4, "saved vector (filled when the filter is installed)"},
     {tableArea, tableAreaLength, "table area"},
@@ -39,6 +43,7 @@ const ImageRegion namedRegions[] = {
     {farReturnByte, 1, "far return (CBh) at the end of the device name"},
     {programJump, 3, "near jump to the program entry"},
     {filterEntry, traceText - filterEntry, "filter code"},
+    {extendedJumpField - 1, 1, "near jump for the extended functions (E9h)"},
     {entryCountField - 1, 1, "instruction that loads the entry count (B9h)"},
     {savedVectorField - 1, 1, "far jump to the saved vector (EAh)"},
     {traceText, warningText - traceText, "trace text"},
@@ -100,6 +105,43 @@ std::string padded(const std::string& text, size_t width)
     return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
 
+// What a build writes for the extended functions: the routine right behind the n mode bytes and
+// the near jump to it when there is room for it, else the jump to the fallback that fits the
+// modes. The resident part ends behind the routine, or behind the mode bytes. 1 when the file
+// holds what a build of its table writes: `line` then says what the filter does with the extended
+// functions, `residentEnd` is the file offset where its resident part ends.
+int checkExtendedPart(const std::vector<uint8_t>& bytes, unsigned n, const std::vector<unsigned>& modes,
+                      unsigned& residentEnd, std::string& line, std::string& failure)
+{
+    unsigned modesEnd = tableArea + 5 * n, target = wordAt(bytes, extendedJumpField) + extendedJumpField + 2;
+    residentEnd = modesEnd;
+    if (extendedRequestFits((uint16_t)n)) {
+        residentEnd += extendedRequestLength;
+        line = "extended functions: checked by the table";
+        for (unsigned i = 0; i < extendedRequestLength; i++)
+            if (bytes[modesEnd + i] != extendedRequestRoutine[i]) {
+                failure = "not a driver file: the extended-request routine behind its mode bytes differs at "
+                          "offset " + hex(modesEnd + i, 3);
+                return 0;
+            }
+        if ((target & 0xFFFF) == modesEnd)
+            return 1;
+    } else {
+        int hidden = 0;
+        for (unsigned mode : modes)
+            hidden = hidden || mode == 3;
+        line = "all extended writes refused: table of " + std::to_string(n) + " rows is over " +
+               std::to_string(largestTableWithExtendedRequest);
+        if (hidden)
+            line += ", and all extended reads: it holds a Hidden interval";
+        if ((target & 0xFFFF) == (hidden ? extendedReadsRefused : extendedReadsPassed))
+            return 1;
+    }
+    failure = "not a driver file: its jump for the extended functions (to " + hex((target + 0x100) & 0xFFFF, 4) +
+              ") does not fit its " + std::to_string(n) + " entries";
+    return 0;
+}
+
 }  // namespace
 
 std::string diskKeyText(uint32_t key)
@@ -131,12 +173,6 @@ int describeDriverFile(const std::vector<uint8_t>& bytes, std::string& listing, 
         failure = "not a driver file: its entry count is " + std::to_string(n) + ", not 1 to 50";
         return 0;
     }
-    unsigned keepEnd = wordAt(bytes, keepEndField), breakOffset = wordAt(bytes, breakOffsetField);
-    if (keepEnd != 0x268 + 5 * n || breakOffset != 0x168 + 5 * n) {
-        failure = "not a driver file: its resident size fields (" + hex(keepEnd, 4) + ", " +
-                  hex(breakOffset, 4) + ") do not fit its " + std::to_string(n) + " entries";
-        return 0;
-    }
     std::vector<uint32_t> keys(n);
     std::vector<unsigned> modes(n);
     for (unsigned i = 0; i < n; i++) {
@@ -148,10 +184,21 @@ int describeDriverFile(const std::vector<uint8_t>& bytes, std::string& listing, 
             return 0;
         }
     }
+    unsigned residentEnd;
+    std::string extendedLine;
+    if (!checkExtendedPart(bytes, n, modes, residentEnd, extendedLine, failure))
+        return 0;
+    unsigned keepEnd = wordAt(bytes, keepEndField), breakOffset = wordAt(bytes, breakOffsetField);
+    if (keepEnd != programOffsetBase + residentEnd || breakOffset != residentEnd) {
+        failure = "not a driver file: its resident size fields (" + hex(keepEnd, 4) + ", " +
+                  hex(breakOffset, 4) + ") do not fit its " + std::to_string(n) + " entries";
+        return 0;
+    }
 
     listing = std::to_string(n) + (n == 1 ? " entry" : " entries") + "; resident " +
-              std::to_string(0x168 + 5 * n) + " bytes as a device driver, " +
-              std::to_string(0x100 + 0x168 + 5 * n + 1) + " bytes with its PSP as a program\n";
+              std::to_string(residentEnd) + " bytes as a device driver, " +
+              std::to_string(programOffsetBase + residentEnd + 1) + " bytes with its PSP as a program\n";
+    listing += extendedLine + "\n";
     listing += "  #  drive  cyl  head  sec  mode    key        covers\n";
     // The filter compares the request with the keys from the second one on and takes the entry
     // just before the first key above it: entry 0 serves everything below the second key (below

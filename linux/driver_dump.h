@@ -2,10 +2,12 @@
 //
 // The file is checked against what every driver file carries: its size; every byte that no build
 // changes (all but the table area and the patch fields) equal to the generator's own image, the
-// first one that differs named by the part of the image it lies in; an entry count of 1 to 50 with
-// the two size fields that follow from it; mode bytes 0 to 4. Its table is then listed as a person
-// reads it: one line per entry with the drive, the cylinder, head and sector of its key, its mode
-// and the addresses the resident filter sends to it.
+// first one that differs named by the part of the image it lies in; an entry count of 1 to 50;
+// mode bytes 0 to 4; the extended-request routine right behind them with the jump to it, or for a
+// table too long for it the jump to the fallback that fits its modes; and the two size fields
+// that follow from these. Its table is then listed as a person reads it: what the filter does with
+// the extended functions, then one line per entry with the drive, the cylinder, head and sector of
+// its key, its mode and the addresses the resident filter sends to it.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 
 #include "driver/build_driver_image.h"
 #include "driver/install_into_memory.h"
+#include "driver/place_extended_request.h"
 #include "editor/run_editor.h"
 #include "editor/table_view.h"
 #include "screen/installation_notice.h"
@@ -38,6 +39,10 @@ const char* const bannerLines[] = {
 };
 
 const char installationNotice[] = "\nProtector installed into memory.\n";
+// What the built filter does with the extended disk functions (42h, 43h), which DOS uses on LBA
+// partitions and disks beyond 8 GB; said on every platform, since it is true of the file too.
+const char extendedChecked[] = "Extended disk functions: checked by the table.";
+const char extendedRefused[] = "Extended disk functions: writes refused, the table is too long.";
 
 enum { statusDone = 10, statusBannerFailed = 255 };
 
@@ -62,7 +67,8 @@ int writeLines(const char* const* lines, int count)
     char leftOut[surveyNoticeRoom];
     if (surveyLeftOutNotice(leftOut))
         writeLine(leftOut);
-    announceInstallation(installationNotice);
+    announceInstallation(installationNotice,
+                         extendedRequestFits((uint16_t)workingTable.count) ? extendedChecked : extendedRefused);
     installIntoMemory();
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Benchmark (not a test): emulator instruction counts per request of the resident image, resident
-# sizes for 1, 26 and 50 entries, and the sizes of the DOS programs with their bytes by folder.
+# Benchmark (not a test): emulator instruction counts per request of the resident image (classic and
+# extended functions), the extended-request routine's size and the largest table that gets it, resident
+# sizes for some table sizes, and the sizes of the DOS programs with their bytes by folder.
 # Usage: tools/benchmark.sh [BUILD_DIR]   (default build/)
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -22,6 +22,7 @@ std::vector<uint8_t>& programMemory()
 
 uint32_t hostVectors[256];
 std::string residentFile;
+std::string residentProtection;
 
 [[noreturn]] void fail(const std::string& file, const std::string& why)
 {
@@ -43,6 +44,8 @@ void writeDriverFile(const std::string& path, const uint8_t* data, size_t length
 }  // namespace
 
 void setResidentFile(const char* path) { residentFile = path ? path : ""; }
+
+void setResidentProtection(const char* line) { residentProtection = line ? line : ""; }
 
 uint16_t dosProgramSegment() { return hostProgramSegment; }
 
@@ -93,6 +96,8 @@ void dosKeepResident(uint16_t)
     }
     writeDriverFile(residentFile, programMemory().data() + programOffsetBase, imageLength);
     std::printf("\nDriver file %s written (%u bytes).\n", residentFile.c_str(), (unsigned)imageLength);
+    if (!residentProtection.empty())
+        std::printf("%s\n", residentProtection.c_str());
     std::fflush(stdout);
     std::exit(0);
 }

@@ -4,3 +4,6 @@
 
 // The file the installation writes; null: none was named.
 void setResidentFile(const char* path);
+
+// The line on the extended disk functions that the report of the written file ends with.
+void setResidentProtection(const char* line);

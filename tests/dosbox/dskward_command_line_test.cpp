@@ -16,6 +16,7 @@
 #include "tests/fixtures/crowded_disks.h"
 #include "tests/fixtures/disk_builder.h"
 #include "tests/fixtures/dos_program_texts.h"
+#include "tests/fixtures/expected_driver_file.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -148,9 +149,10 @@ TEST(DskwardInDosbox, WorkedExampleInstallsAnswersFromItsTableAndKeepsOnlyTheRes
     }
     EXPECT_TRUE(readHostFile(image) == original) << "a write reached the disk";
 
-    // Six entries: keepEnd = 0268h + 30; DOS keeps keepEnd + 1 bytes from the prefix on, in whole
-    // paragraphs, and one paragraph more for the block's header. All else is free again.
-    unsigned keepEnd = 0x268 + 5 * 6;
+    // Six entries and the extended-request routine behind them: keepEnd = 0268h + 30 + its
+    // length; DOS keeps keepEnd + 1 bytes from the prefix on, in whole paragraphs, and one
+    // paragraph more for the block's header. All else is free again.
+    unsigned keepEnd = 0x268 + 5 * 6 + (unsigned)assembledRoutine().size();
     unsigned residentParagraphs = (keepEnd + 1 + 15) / 16 + 1;
     unsigned before = hexValue(dos.readText("BEFORE.TXT"));
     unsigned after = hexValue(dos.readText("AFTER.TXT"));

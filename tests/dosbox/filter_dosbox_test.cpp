@@ -9,6 +9,7 @@
 
 #include "tests/dosbox/dosbox_harness.h"
 #include "tests/dosbox/int13_results.h"
+#include "tests/fixtures/expected_driver_file.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ uint32_t keyOf(uint8_t drive, uint16_t cylinder, uint8_t head, uint8_t sector)
 
 uint32_t lbaOf(uint16_t cylinder, uint8_t head, uint8_t sector) { return (cylinder * heads + head) * sectors + sector - 1; }
 
-// The assembled image with a table: keys, mode bytes, entryCount and both size fields.
+// The assembled image with a table: keys, mode bytes, entryCount, and the extended-request
+// routine with the jump to it and both size fields as the driver file fixture has them.
 std::vector<uint8_t> driverFile(const std::vector<std::pair<uint32_t, uint8_t>>& table)
 {
     std::vector<uint8_t> image = readHostFile(builtFile("driver/image.bin"));
@@ -31,14 +33,18 @@ std::vector<uint8_t> driverFile(const std::vector<std::pair<uint32_t, uint8_t>>&
             image[0x168 + 4 * i + b] = (uint8_t)(table[i].first >> (8 * b));
         image[0x168 + 4 * n + i] = table[i].second;
     }
-    auto setWord = [&](size_t at, uint16_t v) {
-        image[at] = (uint8_t)v;
-        image[at + 1] = (uint8_t)(v >> 8);
-    };
-    setWord(0x06A, (uint16_t)n);
-    setWord(0x28F, (uint16_t)(0x268 + 5 * n));
-    setWord(0x2D4, (uint16_t)(0x168 + 5 * n));
+    putWord(image, 0x06A, (uint16_t)n);
+    expectExtendedPart(image, (uint16_t)n);
     return image;
+}
+
+// An extended request line for the probe: AX, drive 80h, the sector number, one sector, a fill.
+std::string extendedLine(uint16_t ax, uint32_t lba, const char* fill = "")
+{
+    char line[64];
+    std::snprintf(line, sizeof line, "E %04X 0080 %04X %04X 0001%s%s\r\n", ax, lba >> 16, lba & 0xFFFF,
+                  *fill ? " " : "", fill);
+    return line;
 }
 
 TEST(FilterInDosbox, ReadWriteIgnoreHiddenAndSystemIntervalsAndExtendedRequestsOnARealInterruptChain)
@@ -73,14 +79,22 @@ TEST(FilterInDosbox, ReadWriteIgnoreHiddenAndSystemIntervalsAndExtendedRequestsO
         "W 0301 0001 0080 5A\r\n"     // System: warning, refused
         "V\r\n"
         "R 0201 0001 0080\r\n"
-        "K 011B\r\n"
-        "E 4300 0080 0000 003F 0001 5A\r\n"   // extended write of the boot sector: warning, refused
-        "E 4200 0080 0000 003F 0001\r\n"));   // extended read with a Hidden interval: refused
+        "K 011B\r\n") +
+        // The extended functions by the same table: the MBR (System) warns and refuses, Ignore
+        // answers success, Hidden refuses even a read; the Write interval's write and the Read
+        // interval's read are passed on. DOSBox's BIOS has none of the extensions, so what
+        // reaches it comes back as an unknown function (AH FFh, carry set), never as the
+        // filter's 03h.
+        extendedLine(0x4300, lbaOf(0, 0, 1), "5A") +
+        extendedLine(0x4300, lbaOf(4, 0, 2), "A5") +
+        extendedLine(0x4300, lbaOf(2, 0, 9), "5A") +
+        extendedLine(0x4200, lbaOf(6, 0, 1)) +
+        extendedLine(0x4200, lbaOf(0, 1, 1)));
     dos.addCommand("ZONLOK.COM");
     dos.addCommand("INT13.COM");
     ASSERT_TRUE(dos.run()) << dos.log();
     std::vector<std::string> r = resultLines(dos.readText("RESULTS.TXT"));
-    ASSERT_EQ(r.size(), 14u) << dos.readText("RESULTS.TXT");
+    ASSERT_EQ(r.size(), 17u) << dos.readText("RESULTS.TXT");
 
     auto sector = [&](uint32_t lba) { return hexBytes(original.data() + lba * 512, 512); };
     EXPECT_EQ(resultField(r[0], "AX"), "0301");
@@ -102,9 +116,14 @@ TEST(FilterInDosbox, ReadWriteIgnoreHiddenAndSystemIntervalsAndExtendedRequestsO
     EXPECT_EQ(resultField(r[8], "AX"), "0301");
     EXPECT_EQ(resultField(r[8], "CF"), "1");
     EXPECT_EQ(resultField(r[10], "DATA"), sector(lbaOf(0, 0, 1)));
-    EXPECT_EQ(r[12], "E AX=0300 CF=1 COUNT=0001");
-    EXPECT_EQ(r[13].substr(0, 25), "E AX=0300 CF=1 COUNT=0001");
-    EXPECT_EQ(resultField(r[13], "DATA"), std::string(1024, 'E'));
+    EXPECT_EQ(r[12], "E AX=0300 CF=1 COUNT=0001");                    // MBR: warned, refused
+    EXPECT_EQ(resultField(r[13], "AX").substr(0, 2), "FF");           // Write: passed on
+    EXPECT_EQ(resultField(r[13], "CF"), "1");
+    EXPECT_EQ(r[14], "E AX=0000 CF=0 COUNT=0001");                    // Ignore: success, nothing written
+    EXPECT_EQ(r[15].substr(0, 25), "E AX=0300 CF=1 COUNT=0001");      // Hidden: even a read refused
+    EXPECT_EQ(resultField(r[15], "DATA"), std::string(1024, 'E'));
+    EXPECT_EQ(resultField(r[16], "AX").substr(0, 2), "FF");           // Read: passed on
+    EXPECT_EQ(resultField(r[16], "CF"), "1");
 
     // the warning: three rows in CFh, the text at row 1, column 9
     std::string cells = resultField(r[9], "CELLS");
@@ -118,12 +137,14 @@ TEST(FilterInDosbox, ReadWriteIgnoreHiddenAndSystemIntervalsAndExtendedRequestsO
         ASSERT_EQ(cells.substr(cell * 4, 2), expected) << cell;
     }
 
-    // on the disk: only the Write interval's sector changed
+    // on the disk: only the Write interval's sector changed (the extended write went to a BIOS
+    // that does not know it)
     std::vector<uint8_t> after = readHostFile(disk);
     ASSERT_EQ(after.size(), original.size());
     std::vector<uint8_t> expected = original;
     std::fill(expected.begin() + lbaOf(4, 0, 1) * 512, expected.begin() + lbaOf(4, 0, 1) * 512 + 512, 0x5A);
-    for (uint32_t lba : {lbaOf(0, 0, 1), lbaOf(0, 1, 1), lbaOf(2, 0, 1), lbaOf(4, 0, 1), lbaOf(6, 0, 1)})
+    for (uint32_t lba : {lbaOf(0, 0, 1), lbaOf(0, 1, 1), lbaOf(2, 0, 1), lbaOf(2, 0, 9), lbaOf(4, 0, 1),
+                         lbaOf(4, 0, 2), lbaOf(6, 0, 1)})
         EXPECT_TRUE(std::equal(after.begin() + lba * 512, after.begin() + lba * 512 + 512,
                                expected.begin() + lba * 512)) << "sector " << lba;
     EXPECT_TRUE(after == expected);

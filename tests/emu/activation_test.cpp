@@ -228,10 +228,12 @@ TEST(ImageSizes, SetImageSizesWritesBothFieldsAndTheActivationsUseThem)
     EXPECT_EQ(std::vector<uint8_t>(imageTemplate, imageTemplate + 782), assembled);
     EXPECT_EQ(imageTemplate[782] | imageTemplate[783] << 8, 50);
 
-    struct { uint16_t n, keepEnd, breakOffset; } cases[] = {
-        {1, 0x026D, 0x016D}, {26, 0x02EA, 0x01EA}, {30, 0x02FE, 0x01FE}, {50, 0x0362, 0x0262}};
+    // behind: resident code behind the mode bytes (the extended-request routine, 65 bytes or so).
+    struct { uint16_t n, behind, keepEnd, breakOffset; } cases[] = {
+        {1, 0, 0x026D, 0x016D}, {26, 0, 0x02EA, 0x01EA}, {30, 0, 0x02FE, 0x01FE}, {50, 0, 0x0362, 0x0262},
+        {1, 65, 0x02AE, 0x01AE}, {37, 65, 0x0362, 0x0262}, {20, 100, 0x0330, 0x0230}};
     for (auto& c : cases) {
-        EXPECT_EQ(setImageSizes(c.n), 782);
+        EXPECT_EQ(setImageSizes(c.n, c.behind), 782);
         EXPECT_EQ(templateWord(0x28F), c.keepEnd) << c.n;
         EXPECT_EQ(templateWord(0x2D4), c.breakOffset) << c.n;
         std::vector<uint8_t> sized(imageTemplate, imageTemplate + 782);
@@ -251,7 +253,7 @@ TEST(ImageSizes, SetImageSizesWritesBothFieldsAndTheActivationsUseThem)
         device.start(loadSegment, 0x2A6, Regs(), true);
         EXPECT_EQ(device.word(EmuPc::linear(requestSegment, requestOffset + 0x0E)), c.breakOffset) << c.n;
     }
-    setImageSizes(0);   // leave the shared template as it was built: sizes of an empty table
+    setImageSizes(0, 0);   // leave the shared template as it was built: sizes of an empty table
     setTemplateWord(0x28F, 0x0367);
     setTemplateWord(0x2D4, 0x040E);
 }

@@ -62,6 +62,7 @@ public:
 
     static uint32_t linear(uint16_t segment, uint16_t offset) { return (uint32_t)segment * 16 + offset; }
     static std::vector<uint8_t> imageFile();     // build/driver/image.bin
+    static std::vector<uint8_t> routineFile();   // build/driver/extended_request.bin
 
     void write(uint32_t address, const void* bytes, size_t length);
     void write(uint32_t address, const std::vector<uint8_t>& bytes) { write(address, bytes.data(), bytes.size()); }
@@ -75,7 +76,8 @@ public:
     uint16_t stubOffset(uint8_t n) const { return (uint16_t)(stubBase + n); }
 
     // The image made resident by hand: bytes at segment:0x100 (program mode layout), the vector
-    // pointing at segment:0115h, savedVector at the vector found before.
+    // pointing at segment:0115h, savedVector at the vector found before. May be called again with
+    // another image once the vector points back at the stub BIOS.
     void installFilter(uint16_t segment, const std::vector<uint8_t>& image);
 
     // Runs `code` placed at callerSegment:0 with the registers given (CS:IP and SS:SP are set

@@ -25,13 +25,19 @@ std::string hex(uint32_t value, int digits)
     return s;
 }
 
-std::vector<uint8_t> EmuPc::imageFile()
+namespace {
+std::vector<uint8_t> builtFile(const char* path)
 {
-    std::ifstream in(IMAGE_BIN, std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw std::runtime_error("cannot read " IMAGE_BIN);
+        throw std::runtime_error(std::string("cannot read ") + path);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
+}  // namespace
+
+std::vector<uint8_t> EmuPc::imageFile() { return builtFile(IMAGE_BIN); }
+
+std::vector<uint8_t> EmuPc::routineFile() { return builtFile(ROUTINE_BIN); }
 
 EmuPc::EmuPc()
 {
@@ -86,7 +92,11 @@ void EmuPc::setVector(uint8_t n, uint16_t segment, uint16_t offset)
 
 void EmuPc::installFilter(uint16_t segment, const std::vector<uint8_t>& image)
 {
-    write(linear(segment, 0x100), image);
+    uint32_t at = linear(segment, 0x100);
+    write(at, image);
+    // Code run before from these bytes (an earlier table, its entry count an instruction's
+    // operand) must not run again from the emulator's translation cache.
+    check(uc_ctl_remove_cache(uc_, at, at + image.size()), "uc_ctl_remove_cache");
     setWord(linear(segment, 0x1A7), vectorOffset(0x13));
     setWord(linear(segment, 0x1A9), vectorSegment(0x13));
     setVector(0x13, segment, 0x115);

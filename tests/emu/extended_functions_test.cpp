@@ -1,105 +1,217 @@
-// The extended disk functions (disk address packet at DS:SI). The filter cannot turn a packet's
-// sector number into an interval within its fixed size, so it never passes on what it cannot
-// check: 43h (write) brings the warning and is refused whatever the table; 42h (read) is refused
-// when the table holds a Hidden interval; 41h, 44h (verify), 45h-48h pass unchanged.
+// The extended disk functions (disk address packet at DS:SI) governed by the table: the packet's
+// first sector becomes a cylinder, head and sector by the drive's geometry (function 08h of the
+// previous handler), and 42h is judged as a classic read, 43h as a classic write of that address.
+// Beyond cylinder 1023 (or 2^32 sectors) the drive's last interval governs. A table too long to
+// leave room for the routine behind its mode bytes gets the fallback instead: every extended write
+// brings the warning and is refused, extended reads are refused only when the table holds a Hidden
+// interval. 41h, 44h (verify), 45h-48h pass unchanged.
 #include "tests/emu/filter_fixture.h"
+
+#include <functional>
 
 namespace {
 
-const uint32_t systemBoot = keyOf({0x80, 0, 1, 1});
+// The stub BIOS: drive 80h 16 heads x 63 sectors, drive 81h 255 x 63.
+uint8_t headsOf(uint8_t drive) { return drive == 0x81 ? 255 : 16; }
+
+uint64_t lbaOf(uint8_t drive, uint16_t cylinder, uint8_t head, uint8_t sector)
+{
+    return ((uint64_t)cylinder * headsOf(drive) + head) * 63 + sector - 1;
+}
+
+// A table as the survey lays one out, on both hard disks.
+const std::vector<Entry> twoDisks = {
+    {keyOf({0x00, 0, 0, 1}), modeWrite},        // the floppy drives
+    {keyOf({0x80, 0, 0, 1}), modeSystem},       // MBR of 80h
+    {keyOf({0x80, 0, 1, 1}), modeSystem},       // boot sector of C
+    {keyOf({0x80, 0, 1, 2}), modeWrite},        // C's data area
+    {keyOf({0x80, 200, 0, 1}), modeRead},
+    {keyOf({0x80, 400, 0, 1}), modeHidden},
+    {keyOf({0x80, 600, 0, 1}), modeIgnore},
+    {keyOf({0x80, 1000, 0, 1}), modeRead},      // the last interval of 80h
+    {keyOf({0x81, 0, 0, 1}), modeSystem},       // MBR of 81h
+    {keyOf({0x81, 0, 1, 1}), modeWrite},
+    {keyOf({0x81, 700, 200, 30}), modeHidden},
+    {keyOf({0x81, 1023, 254, 63}), modeRead},   // the last interval of 81h, where LBA partitions start
+};
 
 class ExtendedTest : public FilterTest {
 protected:
-    std::vector<uint8_t> packet = {16, 0, 8, 0, 0x34, 0x12, 0x00, 0x70, 63, 0, 0, 0, 0, 0, 0, 0};
+    void SetUp() override { pc.geometry[1].heads = 255; }
 
-    Regs extended(uint8_t function, uint32_t lba, uint16_t count) { return extended(pc, function, lba, count); }
-    Regs extended(EmuPc& m, uint8_t function, uint32_t lba, uint16_t count)
+    // An extended request: AL and DH carry nothing for these functions, so they hold marks that
+    // must come back; the packet lies at DS:SI.
+    Regs extended(uint8_t function, uint8_t drive, uint64_t lba, uint16_t count = 3)
     {
-        Regs r = chsRequest(function, 0, {0x80, 0, 0, 1});
-        r.dx = 0x0080;
-        packet[2] = (uint8_t)count;
-        packet[3] = (uint8_t)(count >> 8);
-        for (int b = 0; b < 4; b++)
-            packet[8 + b] = (uint8_t)(lba >> (8 * b));
-        m.write(EmuPc::linear(r.ds, r.si), packet);
+        Regs r = chsRequest(function, 0x5A, {drive, 0, 0x33, 1});
+        writePacket(r, lba, count);
         return r;
     }
-    std::vector<uint8_t> packetNow(const EmuPc& m, const Regs& r) { return m.read(EmuPc::linear(r.ds, r.si), 16); }
-    std::vector<uint8_t> packetNow(const Regs& r) { return packetNow(pc, r); }
-    void expectUnchanged(const Regs& in, const Regs& out, const EmuPc& m)
+    std::vector<uint8_t> packetNow(const Regs& r) { return pc.read(EmuPc::linear(r.ds, r.si), 16); }
+
+    // Runs the request and checks what each outcome promises in the extended functions' terms:
+    // passed with the caller's registers, flags and packet; refused or warned with AH 03h, CF set;
+    // faked with AH 00h, CF clear; the packet and every other register as the caller gave them.
+    Outcome run(const Regs& in, uint64_t lba, uint16_t count, const std::string& where)
     {
-        EXPECT_EQ(out.al(), in.al());
-        expectKeptButAx(in, out);
-        EXPECT_EQ(packetNow(m, in), packet);
+        std::string why;
+        Outcome o = outcomeOf(in, &why);
+        EXPECT_EQ(why, "") << where;
+        EXPECT_EQ(packetNow(in), packetOf(lba, count)) << where;
+        if (const DiskCall* call = passedCall(in)) {
+            expectPassedOnAsGiven(in, *call, where);
+        } else {
+            EXPECT_EQ(lastOut.al(), in.al()) << where;
+            expectKeptButAx(in, lastOut);
+        }
+        return o;
     }
 };
 
-TEST_F(ExtendedTest, AnExtendedWriteBringsTheWarningAndIsRefusedWhateverTheTable)
+struct ExtendedCase {
+    const char* name;
+    uint8_t function;
+    uint8_t drive;
+    uint64_t lba;
+    Outcome expected;
+};
+
+TEST_F(ExtendedTest, TheTableGovernsTheFirstSectorOfAnExtendedRequest)
 {
-    struct { const char* name; std::vector<Entry> table; uint32_t lba; uint16_t count; } cases[] = {
-        {"the boot sector of a System row", {{0x80000001, modeSystem}, {systemBoot, modeSystem},
-                                              {keyOf({0x80, 0, 1, 2}), modeWrite}}, 63, 1},
-        {"from a Write interval into a Read interval", {{0x80000001, modeWrite}, {keyOf({0x80, 5, 0, 1}), modeRead}},
-         5 * 16 * 63 - 2, 4},
-        {"beyond cylinder 1023", {{0x80000001, modeWrite}, {keyOf({0x80, 900, 0, 1}), modeRead}}, 20000000, 1},
-        {"a table of Write alone", {{0, modeWrite}}, 100, 1},
-        {"no table", {}, 100, 1},
+    const uint64_t beyond1023On80 = (uint64_t)1024 * 16 * 63, beyond1023On81 = (uint64_t)1024 * 255 * 63;
+    const ExtendedCase cases[] = {
+        {"write of the System boot sector of C", 0x43, 0x80, lbaOf(0x80, 0, 1, 1), warned},
+        {"read of the System boot sector of C", 0x42, 0x80, lbaOf(0x80, 0, 1, 1), passed},
+        {"write of the MBR", 0x43, 0x80, 0, warned},
+        {"write of C's first data sector", 0x43, 0x80, lbaOf(0x80, 0, 1, 2), passed},
+        {"write inside C's data area", 0x43, 0x80, lbaOf(0x80, 150, 9, 40), passed},
+        {"write of the last sector below a Read interval", 0x43, 0x80, lbaOf(0x80, 199, 15, 63), passed},
+        {"write of the first sector of a Read interval", 0x43, 0x80, lbaOf(0x80, 200, 0, 1), refused},
+        {"read of a Read interval", 0x42, 0x80, lbaOf(0x80, 300, 4, 4), passed},
+        {"read of a Hidden interval", 0x42, 0x80, lbaOf(0x80, 400, 0, 1), refused},
+        {"write of a Hidden interval", 0x43, 0x80, lbaOf(0x80, 599, 15, 63), refused},
+        {"write of an Ignore interval", 0x43, 0x80, lbaOf(0x80, 600, 0, 1), faked},
+        {"read of an Ignore interval", 0x42, 0x80, lbaOf(0x80, 999, 15, 63), passed},
+        {"write of cylinder 1023, last sector", 0x43, 0x80, beyond1023On80 - 1, refused},
+        {"write past cylinder 1023: the drive's last interval", 0x43, 0x80, beyond1023On80, refused},
+        {"read far past cylinder 1023", 0x42, 0x80, 0xFFFFFFFFu, passed},
+        {"write with the upper 32 bits set: the drive's last interval", 0x43, 0x80, ((uint64_t)1 << 32) + 63, refused},
+        {"write with only the top bit set", 0x43, 0x80, (uint64_t)1 << 63, refused},
+        {"255 heads: write of the MBR of 81h", 0x43, 0x81, 0, warned},
+        {"255 heads: write of its first data sector", 0x43, 0x81, lbaOf(0x81, 0, 1, 1), passed},
+        {"255 heads: read just below a Hidden interval", 0x42, 0x81, lbaOf(0x81, 700, 200, 29), passed},
+        {"255 heads: read of its first sector", 0x42, 0x81, lbaOf(0x81, 700, 200, 30), refused},
+        {"255 heads: read of head 254 in that interval", 0x42, 0x81, lbaOf(0x81, 1023, 254, 62), refused},
+        {"255 heads: write where LBA partitions start", 0x43, 0x81, lbaOf(0x81, 1023, 254, 63), refused},
+        {"255 heads: write past cylinder 1023", 0x43, 0x81, beyond1023On81 + 100000, refused},
     };
-    for (auto& c : cases) {
-        EmuPc m;
-        std::vector<uint8_t> bytes = EmuPc::imageFile();
-        fillTable(bytes, c.table);
-        m.installFilter(filterSegment, bytes);
-        Regs in = extended(m, 0x43, c.lba, c.count);
-        m.keys.assign({escKey});
-        Regs out = m.interrupt(0x13, in);
-        ASSERT_TRUE(m.finished) << c.name << ": " << m.stopReason;
-        EXPECT_TRUE(m.diskCalls.empty()) << c.name;
-        ASSERT_EQ(m.videoCalls.size(), 6u) << c.name;
-        EXPECT_EQ(m.videoCalls[4].text, std::string("protected fields writing ! \aPress ESC")) << c.name;
-        EXPECT_EQ(out.ah(), 0x03) << c.name;
-        EXPECT_TRUE(out.carry()) << c.name;
-        expectUnchanged(in, out, m);
+    install(twoDisks);
+    for (const ExtendedCase& c : cases) {
+        Regs in = extended(c.function, c.drive, c.lba);
+        Outcome o = run(in, c.lba, 3, c.name);
+        EXPECT_EQ(std::string(outcomeName(o)), outcomeName(c.expected)) << c.name;
+        if (o == warned)
+            EXPECT_EQ(pc.videoCalls[4].text, std::string("protected fields writing ! \aPress ESC")) << c.name;
+        // The geometry came from the previous handler, asked as an interrupt asks it.
+        ASSERT_FALSE(pc.diskCalls.empty()) << c.name;
+        const DiskCall& query = pc.diskCalls[0];
+        EXPECT_EQ(query.regs.ah(), 0x08) << c.name;
+        EXPECT_EQ(query.regs.dx & 0xFF, c.drive) << c.name;
+        EXPECT_FALSE(query.regs.flags & flagIF) << c.name;
     }
 }
 
-TEST_F(ExtendedTest, AnExtendedReadIsRefusedWhenAnyIntervalIsHidden)
+TEST_F(ExtendedTest, WithoutTheDrivesGeometryTheRequestIsRefused)
 {
-    install({{0x80000001, modeWrite}, {systemBoot, modeSystem}, {keyOf({0x81, 0, 0, 1}), modeHidden}});
-    Regs in = extended(0x42, 63, 2);
-    Regs out = request(in);
-    ASSERT_TRUE(pc.finished) << pc.stopReason;
-    EXPECT_TRUE(pc.diskCalls.empty());
-    EXPECT_TRUE(pc.videoCalls.empty());
-    EXPECT_EQ(out.ah(), 0x03);
-    EXPECT_TRUE(out.carry());
-    expectUnchanged(in, out, pc);
+    struct {
+        const char* name;
+        std::function<void(Regs&)> answer;   // to function 08h
+    } cases[] = {
+        {"function 08h fails", [](Regs& r) { r.ax = 0x0700; r.flags |= flagCF; }},
+        {"no sectors per track", [](Regs& r) { r.cx &= 0xFFC0; }},
+    };
+    install({{0, modeWrite}});
+    for (auto& c : cases)
+        for (uint8_t f : {0x42, 0x43}) {
+            pc.diskAnswer = [&](Regs& r) {
+                if (pc.diskCalls.back().regs.ah() == 0x08)
+                    c.answer(r);
+            };
+            Regs in = extended(f, 0x80, 1000);
+            std::string where = std::string(c.name) + ", function " + hex(f, 2);
+            EXPECT_EQ(std::string(outcomeName(run(in, 1000, 3, where))), outcomeName(refused)) << where;
+        }
 }
 
-TEST_F(ExtendedTest, AnExtendedReadPassesWhenNothingIsHidden)
+TEST_F(ExtendedTest, AFloppyDrivesAnswerToFunction08hLeavesTheCallersRegisters)
 {
-    for (auto table : {std::vector<Entry>{{0x80000001, modeSystem}, {systemBoot, modeRead}, {0x81000001, modeIgnore}},
-                       std::vector<Entry>{}}) {
-        EmuPc m;
-        std::vector<uint8_t> bytes = EmuPc::imageFile();
-        fillTable(bytes, table);
-        m.installFilter(filterSegment, bytes);
-        Regs in = extended(m, 0x42, 63, 2);
-        in.flags = 0x0002 | flagIF | flagZF;
-        m.interrupt(0x13, in);
-        ASSERT_TRUE(m.finished) << m.stopReason;
-        ASSERT_EQ(m.diskCalls.size(), 1u);
-        const DiskCall& call = m.diskCalls[0];
-        EXPECT_EQ(call.regs.ax, in.ax);
-        EXPECT_EQ(call.regs.dx, in.dx);
-        EXPECT_EQ(call.regs.ds, in.ds);
-        EXPECT_EQ(call.regs.si, in.si);
-        EXPECT_EQ(call.regs.cx, in.cx);
-        EXPECT_EQ(call.regs.es, in.es);
-        EXPECT_EQ(call.regs.sp, callerStackTop - 6);
-        EXPECT_EQ(hex(call.regs.flags & 0xFFF), hex((in.flags & ~flagIF) & 0xFFF));
-        EXPECT_EQ(call.frame[2], (uint16_t)in.flags);
-        EXPECT_EQ(packetNow(m, in), packet);
+    // Function 08h of a floppy drive also sets BL, ES:DI (its parameter table).
+    pc.diskAnswer = [this](Regs& r) {
+        if (pc.diskCalls.back().regs.ah() != 0x08)
+            return;
+        r.ax = 0;
+        r.bx = 0x0004;
+        r.cx = 0x4F12;   // 80 cylinders, 18 sectors
+        r.dx = 0x0102;   // 2 heads, 2 drives
+        r.es = 0xF000;
+        r.di = 0xEFC7;
+    };
+    install({{keyOf({0x00, 0, 0, 1}), modeWrite}, {keyOf({0x00, 40, 1, 1}), modeRead}});
+    struct { uint64_t lba; Outcome expected; } cases[] = {
+        {(40 * 2 + 1) * 18 - 1, passed}, {(40 * 2 + 1) * 18, refused}, {2879, refused}};
+    for (auto& c : cases) {
+        Regs in = extended(0x43, 0x00, c.lba);
+        std::string where = "floppy sector " + std::to_string(c.lba);
+        EXPECT_EQ(std::string(outcomeName(run(in, c.lba, 3, where))), outcomeName(c.expected)) << where;
+    }
+}
+
+// The routine stands wherever the table ends, up to the largest table that leaves room for it;
+// one row more and the fallback takes over.
+TEST_F(ExtendedTest, TheRoutineWorksBehindEveryTableThatHasRoomForItAndTheFallbackBeyond)
+{
+    const size_t routineLength = EmuPc::routineFile().size();
+    const int largest = (int)(250 - routineLength) / 5;
+    ASSERT_GE(largest, 26) << "a table of the command line's 26 rows must get the routine";
+    // n - 1 floppy rows (Write, or Hidden for the last of them), then 80h from cylinder 500 on Read.
+    auto table = [](int n, uint8_t lastFloppy) {
+        std::vector<Entry> t;
+        for (int i = 0; i < n - 1; i++)
+            t.push_back({keyOf({0x00, (uint16_t)i, 0, 1}), i == n - 2 ? lastFloppy : modeWrite});
+        t.push_back({keyOf({0x80, 500, 0, 1}), modeRead});
+        return t;
+    };
+    struct {
+        int n;
+        uint8_t lastFloppy;
+        Outcome writeBelow500, writeAbove, readAbove;
+    } cases[] = {
+        {2, modeWrite, passed, refused, passed},
+        {19, modeWrite, passed, refused, passed},
+        {largest, modeWrite, passed, refused, passed},
+        {largest, modeHidden, refused, refused, passed},   // below 500: the floppies' last row
+        {largest + 1, modeWrite, warned, warned, passed},  // the fallback
+        {largest + 1, modeHidden, warned, warned, refused},
+        {50, modeIgnore, warned, warned, passed},
+        {50, 7, warned, warned, refused},                  // a byte that is no mode counts as Hidden
+    };
+    for (auto& c : cases) {
+        install(table(c.n, c.lastFloppy));
+        struct { uint8_t function; uint64_t lba; Outcome expected; } requests[] = {
+            {0x43, lbaOf(0x80, 100, 0, 1), c.writeBelow500},
+            {0x43, lbaOf(0x80, 700, 0, 1), c.writeAbove},
+            {0x42, lbaOf(0x80, 700, 0, 1), c.readAbove},
+        };
+        for (auto& r : requests) {
+            Regs in = extended(r.function, 0x80, r.lba);
+            std::string where = std::to_string(c.n) + " entries, function " + hex(r.function, 2) + ", sector " +
+                                std::to_string(r.lba);
+            Outcome o = outcomeOf(in, nullptr);
+            EXPECT_EQ(std::string(outcomeName(o)), outcomeName(r.expected)) << where;
+            // The fallback asks nothing of the previous handler.
+            size_t queries = c.n > largest ? 0 : 1;
+            EXPECT_EQ(pc.diskCalls.size(), queries + (o == passed)) << where;
+        }
     }
 }
 
@@ -107,7 +219,7 @@ TEST_F(ExtendedTest, TheOtherExtendedFunctionsPassUnchangedEvenWithHiddenInterva
 {
     install({{0, modeHidden}});
     for (uint8_t f : {0x41, 0x44, 0x45, 0x46, 0x47, 0x48}) {
-        Regs in = extended(f, 63, 1);
+        Regs in = extended(f, 0x80, 63, 1);
         in.bx = 0x55AA;
         Regs out = request(in);
         ASSERT_TRUE(pc.finished) << pc.stopReason;
@@ -117,7 +229,7 @@ TEST_F(ExtendedTest, TheOtherExtendedFunctionsPassUnchangedEvenWithHiddenInterva
         EXPECT_EQ(pc.diskCalls[0].regs.si, in.si) << hex(f, 2);
         EXPECT_FALSE(pc.diskCalls[0].regs.flags & flagIF) << hex(f, 2);
         EXPECT_EQ(out.ah(), 0x00) << hex(f, 2);
-        EXPECT_EQ(packetNow(in), packet) << hex(f, 2);
+        EXPECT_EQ(packetNow(in), packetOf(63, 1)) << hex(f, 2);
     }
 }
 

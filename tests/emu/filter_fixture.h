@@ -63,6 +63,29 @@ inline void expectKeptButAx(const Regs& in, const Regs& out)
     EXPECT_EQ(out.sp, callerStackTop);
 }
 
+// The previous handler entered with every register the caller passed, interrupts off as the
+// interrupt left them, and the caller's own interrupt frame (behind its int 13h at
+// callerSegment:0000) on the stack.
+inline void expectPassedOnAsGiven(const Regs& in, const DiskCall& call, const std::string& where)
+{
+    const Regs& e = call.regs;
+    EXPECT_EQ(e.ax, in.ax) << where;
+    EXPECT_EQ(e.bx, in.bx) << where;
+    EXPECT_EQ(e.cx, in.cx) << where;
+    EXPECT_EQ(e.dx, in.dx) << where;
+    EXPECT_EQ(e.si, in.si) << where;
+    EXPECT_EQ(e.di, in.di) << where;
+    EXPECT_EQ(e.bp, in.bp) << where;
+    EXPECT_EQ(e.ds, in.ds) << where;
+    EXPECT_EQ(e.es, in.es) << where;
+    EXPECT_EQ(e.ss, in.ss) << where;
+    EXPECT_EQ(e.sp, callerStackTop - 6) << where;
+    EXPECT_EQ(hex(e.flags & 0xFFF), hex(in.flags & ~flagIF & 0xFFF)) << where;
+    EXPECT_EQ(call.frame[0], 2) << where;
+    EXPECT_EQ(call.frame[1], callerSegment) << where;
+    EXPECT_EQ(call.frame[2], (uint16_t)in.flags) << where;
+}
+
 // Classes of functions 00h-0Fh: 0 not filtered, 1 read, 2 write, 80h format.
 inline uint8_t classOf(uint8_t function)
 {
@@ -76,17 +99,6 @@ inline const char* outcomeName(Outcome o)
 {
     static const char* names[] = {"passed", "refused", "faked", "warned"};
     return names[o];
-}
-
-// Extended functions: 43h write is refused with the warning whatever the table; 42h read is
-// refused when the table holds a Hidden interval anywhere; everything else passes.
-inline Outcome expectedExtended(uint8_t function, bool tableHasHidden)
-{
-    if (function == 0x43)
-        return warned;
-    if (function == 0x42)
-        return tableHasHidden ? refused : passed;
-    return passed;
 }
 
 // What a mode does to a request of a class (read = 1; write and format alike).
@@ -111,27 +123,59 @@ const uint16_t escKey = 0x011B;
 class FilterTest : public ::testing::Test {
 protected:
     EmuPc pc;
+    Regs lastOut;   // what the request of outcomeOf handed back
     std::vector<uint8_t> image = EmuPc::imageFile();
 
-    // Writes the table the way the generator does (keys, then mode bytes, entryCount).
+    // Writes the table the way the generator does: keys, then mode bytes, entryCount, and for the
+    // extended functions the routine right behind the mode bytes when it fits in the 250-byte table
+    // area, else the fallback (program offset 01A1h: extended reads pass; 01ABh: they are refused,
+    // for a table with a Hidden interval or a byte that is no mode), named in the operand of the
+    // near jump at 0031h. The size fields are left alone.
     static void fillTable(std::vector<uint8_t>& bytes, const std::vector<Entry>& table)
     {
         size_t n = table.size();
+        bool readsRefused = false;
         for (size_t i = 0; i < n; i++) {
             for (int b = 0; b < 4; b++)
                 bytes[0x168 + 4 * i + b] = (uint8_t)(table[i].key >> (8 * b));
             bytes[0x168 + 4 * n + i] = table[i].mode;
+            readsRefused = readsRefused || table[i].mode == modeHidden || table[i].mode > modeIgnore;
         }
         bytes[0x06A] = (uint8_t)n;
         bytes[0x06B] = (uint8_t)(n >> 8);
+        std::vector<uint8_t> routine = EmuPc::routineFile();
+        uint16_t target = readsRefused ? 0x1AB : 0x1A1;
+        if (5 * n + routine.size() <= 250) {
+            std::copy(routine.begin(), routine.end(), bytes.begin() + 0x168 + 5 * n);
+            target = (uint16_t)(0x268 + 5 * n);
+        }
+        uint16_t operand = (uint16_t)(target - 0x134);
+        bytes[0x032] = (uint8_t)operand;
+        bytes[0x033] = (uint8_t)(operand >> 8);
     }
 
+    // The image with this table made resident in front of the stub BIOS (again, if need be).
     void install(const std::vector<Entry>& table)
     {
+        pc.setVector(0x13, stubSegment, pc.stubOffset(0x13));
         fillTable(image, table);
         pc.installFilter(filterSegment, image);
         pc.countFrom = EmuPc::linear(filterSegment, 0x100);
         pc.countTo = EmuPc::linear(filterSegment, 0x100 + 0x30E);
+    }
+
+    // A disk address packet at the request's DS:SI: 16 bytes, `count` sectors from `lba` into a
+    // buffer at 7000:1234.
+    static std::vector<uint8_t> packetOf(uint64_t lba, uint16_t count)
+    {
+        std::vector<uint8_t> p = {16, 0, (uint8_t)count, (uint8_t)(count >> 8), 0x34, 0x12, 0x00, 0x70};
+        for (int b = 0; b < 8; b++)
+            p.push_back((uint8_t)(lba >> (8 * b)));
+        return p;
+    }
+    void writePacket(const Regs& in, uint64_t lba, uint16_t count)
+    {
+        pc.write(EmuPc::linear(in.ds, in.si), packetOf(lba, count));
     }
 
     Regs request(const Regs& in)
@@ -143,26 +187,46 @@ protected:
         return pc.interrupt(0x13, in);
     }
 
-    // Runs the request and names what happened, checking the registers each outcome promises.
+    // The request as the previous handler got it, or null when it never reached it. An extended
+    // request also asks it for the drive's geometry first (function 08h), which is not the request.
+    const DiskCall* passedCall(const Regs& in) const
+    {
+        for (const DiskCall& call : pc.diskCalls)
+            if (call.regs.ah() == in.ah())
+                return &call;
+        return nullptr;
+    }
+
+    // Runs the request and names what happened, checking the registers each outcome promises:
+    // refused with AH 03h; faked with AH the function number, 00h for the extended functions.
     Outcome outcomeOf(const Regs& in, std::string* why = nullptr)
     {
         pc.keys.assign({escKey});
-        Regs out = request(in);
+        Regs out = lastOut = request(in);
         std::string problem;
         Outcome o;
+        bool extended = in.ah() == 0x42 || in.ah() == 0x43;
+        size_t queries = 0;
+        for (const DiskCall& call : pc.diskCalls)
+            queries += call.regs.ah() == 0x08 && in.ah() != 0x08;
         if (!pc.finished)
             problem = "did not return: " + pc.stopReason;
-        if (!pc.diskCalls.empty()) {
+        if (queries > (extended ? 1u : 0u))
+            problem += " asked for the geometry " + std::to_string(queries) + " times";
+        if (passedCall(in)) {
             o = passed;
-            if (pc.diskCalls.size() != 1)
+            if (pc.diskCalls.size() - queries != 1)
                 problem += " entered the previous handler " + std::to_string(pc.diskCalls.size()) + " times";
+        } else if (pc.diskCalls.size() != queries) {
+            o = passed;
+            problem += " passed on a request it was not given";
         } else if (out.carry()) {
             o = pc.videoCalls.empty() ? refused : warned;
             if (out.ah() != 0x03)
                 problem += " refused with AH " + hex(out.ah(), 2);
         } else {
             o = faked;
-            if (out.ah() != in.ah())
+            if (out.ah() != (extended ? 0x00 : in.ah()))
                 problem += " faked with AH " + hex(out.ah(), 2);
         }
         if (o != warned && !pc.videoCalls.empty())

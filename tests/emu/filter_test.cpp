@@ -178,24 +178,8 @@ TEST_F(FilterTest, ThePreviousHandlerGetsTheCallersRegistersAndFrameWithInterrup
         Regs out = request(in);
         ASSERT_TRUE(pc.finished) << pc.stopReason;
         ASSERT_EQ(pc.diskCalls.size(), 1u) << hex(f, 2);
-        const DiskCall& call = pc.diskCalls[0];
-        const Regs& e = call.regs;
         std::string where = "function " + hex(f, 2);
-        EXPECT_EQ(e.ax, in.ax) << where;
-        EXPECT_EQ(e.bx, in.bx) << where;
-        EXPECT_EQ(e.cx, in.cx) << where;
-        EXPECT_EQ(e.dx, in.dx) << where;
-        EXPECT_EQ(e.si, in.si) << where;
-        EXPECT_EQ(e.di, in.di) << where;
-        EXPECT_EQ(e.bp, in.bp) << where;
-        EXPECT_EQ(e.ds, in.ds) << where;
-        EXPECT_EQ(e.es, in.es) << where;
-        EXPECT_EQ(e.ss, in.ss) << where;
-        EXPECT_EQ(e.sp, callerStackTop - 6) << where;
-        EXPECT_EQ(hex(e.flags & 0xFFF), hex(in.flags & ~flagIF & 0xFFF)) << where;
-        EXPECT_EQ(call.frame[0], 2) << where;                // behind the caller's int 13h
-        EXPECT_EQ(call.frame[1], callerSegment) << where;
-        EXPECT_EQ(call.frame[2], (uint16_t)in.flags) << where;
+        expectPassedOnAsGiven(in, pc.diskCalls[0], where);
         // and it answered the caller directly
         EXPECT_EQ(out.ax, 0x1100 | (in.ax & 0xFF)) << where;
         EXPECT_EQ(out.bx, 0xBEEF) << where;

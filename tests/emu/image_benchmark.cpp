@@ -1,28 +1,37 @@
 // Benchmark of the resident image, from the emulator's instruction count (not a test): the
-// instructions the image executes per request, and the resident size for 1, 26 and 50 entries.
-// The sizes of the DOS programs are tools/program_sizes.sh's part of the benchmark.
+// instructions the image executes per request (the classic functions, and the extended ones
+// through the routine behind the mode bytes or through the fallback), the routine's size and the
+// largest table that gets it, and the resident size for some table sizes. The images are filled
+// by the generator's own builder code. The sizes of the DOS programs are tools/program_sizes.sh's
+// part of the benchmark.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "driver/extended_request.h"
+#include "driver/image_template.h"
+#include "driver/place_extended_request.h"
 #include "tests/emu/emu_pc.h"
 
 namespace {
 
 const uint16_t segment = 0x1000;
 
+// n entries on drive 80h at cylinders 0, 10, 20, ..., all of one mode, as the builder lays them out.
 std::vector<uint8_t> withTable(int n, uint8_t mode)
 {
     std::vector<uint8_t> image = EmuPc::imageFile();
+    std::copy(image.begin(), image.end(), imageTemplate);
     for (int i = 0; i < n; i++) {
-        uint32_t key = 0x80000001u + ((uint32_t)(10 * i) << 14);   // cylinders 0, 10, 20, ...
+        uint32_t key = 0x80000001u + ((uint32_t)(10 * i) << 14);
         for (int b = 0; b < 4; b++)
-            image[0x168 + 4 * i + b] = (uint8_t)(key >> (8 * b));
-        image[0x168 + 4 * n + i] = mode;
+            imageTemplate[tableArea + 4 * i + b] = (uint8_t)(key >> (8 * b));
+        imageTemplate[tableArea + 4 * n + i] = mode;
     }
-    image[0x06A] = (uint8_t)n;
-    image[0x06B] = 0;
-    return image;
+    setTemplateWord(entryCountField, (uint16_t)n);
+    placeExtendedRequest((uint16_t)n);
+    return std::vector<uint8_t>(imageTemplate, imageTemplate + imageLength);
 }
 
 Regs chs(uint8_t function, uint16_t cylinder)
@@ -37,11 +46,25 @@ Regs chs(uint8_t function, uint16_t cylinder)
     return r;
 }
 
-uint64_t count(const std::vector<uint8_t>& image, const Regs& in)
+// An extended request for the first sector of a cylinder: its packet at 2000:0100, 16 x 63 sectors
+// to the cylinder as the stub BIOS reports drive 80h.
+Regs extended(uint8_t function, uint16_t cylinder)
+{
+    Regs r = chs(function, 0);
+    r.ds = 0x2000;
+    r.si = 0x0100;
+    return r;
+}
+
+uint64_t count(const std::vector<uint8_t>& image, const Regs& in, uint16_t cylinder = 0)
 {
     EmuPc pc;
     pc.keys.assign({0x011B});   // for a warning screen
     pc.installFilter(segment, image);
+    uint32_t lba = (uint32_t)cylinder * 16 * 63;
+    std::vector<uint8_t> packet = {16, 0, 1, 0, 0, 0, 0, 0x30, (uint8_t)lba, (uint8_t)(lba >> 8),
+                                   (uint8_t)(lba >> 16), (uint8_t)(lba >> 24), 0, 0, 0, 0};
+    pc.write(EmuPc::linear(in.ds, in.si), packet);
     pc.countFrom = EmuPc::linear(segment, 0x100);
     pc.countTo = EmuPc::linear(segment, 0x100 + 0x30E);
     pc.interrupt(0x13, in);
@@ -50,12 +73,18 @@ uint64_t count(const std::vector<uint8_t>& image, const Regs& in)
     return pc.instructions;
 }
 
-void row(const char* what, uint64_t instructions) { std::printf("  %-52s %6llu\n", what, (unsigned long long)instructions); }
+void row(const std::string& what, uint64_t instructions)
+{
+    std::printf("  %-64s %6llu\n", what.c_str(), (unsigned long long)instructions);
+}
+
+std::string entries(int n) { return (n < 10 ? " " : "") + std::to_string(n) + " entries"; }
 
 }  // namespace
 
 int main()
 {
+    const int largest = largestTableWithExtendedRequest;
     std::printf("Instructions executed by the image per request\n");
     std::vector<uint8_t> one = withTable(1, 0);
     row("function above 0Fh (41h), passed on", count(one, chs(0x41, 0)));
@@ -63,34 +92,33 @@ int main()
     for (int n : {1, 26, 50}) {
         std::vector<uint8_t> passing = withTable(n, 0), refusing = withTable(n, 1);
         uint16_t last = (uint16_t)(10 * (n - 1) + 5);
-        char text[96];
-        std::snprintf(text, sizeof text, "read 02h, %2d entries, first entry, passed on", n);
-        row(text, count(passing, chs(0x02, 0)));
-        std::snprintf(text, sizeof text, "read 02h, %2d entries, last entry, passed on", n);
-        row(text, count(passing, chs(0x02, last)));
-        std::snprintf(text, sizeof text, "write 03h, %2d entries, first entry, refused", n);
-        row(text, count(refusing, chs(0x03, 0)));
-        std::snprintf(text, sizeof text, "write 03h, %2d entries, last entry, refused", n);
-        row(text, count(refusing, chs(0x03, last)));
+        row("read 02h, " + entries(n) + ", first entry, passed on", count(passing, chs(0x02, 0)));
+        row("read 02h, " + entries(n) + ", last entry, passed on", count(passing, chs(0x02, last)));
+        row("write 03h, " + entries(n) + ", first entry, refused", count(refusing, chs(0x03, 0)));
+        row("write 03h, " + entries(n) + ", last entry, refused", count(refusing, chs(0x03, last)));
     }
 
-    for (int n : {1, 26, 50}) {
-        char text[96];
-        std::snprintf(text, sizeof text, "extended read 42h, %2d entries, none Hidden, passed on", n);
-        row(text, count(withTable(n, 1), chs(0x42, 0)));
+    std::printf("\nExtended functions (the stub BIOS's function 08h not counted)\n");
+    for (int n : {1, 26, largest}) {
+        std::vector<uint8_t> passing = withTable(n, 0), refusing = withTable(n, 1);
+        uint16_t last = (uint16_t)(10 * (n - 1) + 5);
+        row("extended read 42h, " + entries(n) + ", first entry, passed on", count(passing, extended(0x42, 0)));
+        row("extended read 42h, " + entries(n) + ", last entry, passed on", count(passing, extended(0x42, 0), last));
+        row("extended write 43h, " + entries(n) + ", last entry, refused", count(refusing, extended(0x43, 0), last));
     }
-    row("extended read 42h, 50 entries, all Hidden, refused", count(withTable(50, 3), chs(0x42, 0)));
-    row("extended write 43h, refused after the warning screen", count(withTable(50, 0), chs(0x43, 0)));
+    row("extended write 43h beyond cylinder 1023, " + entries(largest) + ", refused",
+        count(withTable(largest, 1), extended(0x43, 0), 2000));
+    row("fallback: extended read 42h, 50 entries, none Hidden, passed on", count(withTable(50, 1), extended(0x42, 0)));
+    row("fallback: extended read 42h, 50 entries, Hidden, refused", count(withTable(50, 3), extended(0x42, 0)));
+    row("fallback: extended write 43h, refused after the warning screen", count(withTable(50, 0), extended(0x43, 0)));
+
+    std::printf("\nExtended-request routine: %u bytes behind the mode bytes; tables of up to %d entries get it\n",
+                (unsigned)extendedRequestLength, largest);
 
     std::printf("\nResident bytes\n");
     std::printf("  %-8s %-22s %-30s\n", "entries", "device mode (break)", "program mode: bytes kept from the PSP on (whole paragraphs)");
-    for (int n : {1, 26, 50}) {
+    for (int n : {1, 26, largest, largest + 1, 50}) {
         std::vector<uint8_t> image = withTable(n, 0);
-        uint16_t keepEnd = (uint16_t)(0x268 + 5 * n), breakOffset = (uint16_t)(0x168 + 5 * n);
-        image[0x28F] = (uint8_t)keepEnd;
-        image[0x290] = (uint8_t)(keepEnd >> 8);
-        image[0x2D4] = (uint8_t)breakOffset;
-        image[0x2D5] = (uint8_t)(breakOffset >> 8);
         EmuPc program;
         program.psp = segment;
         program.write(EmuPc::linear(segment, 0x100), image);
@@ -106,8 +134,8 @@ int main()
         device.start(0x2000, 0x297, s, true);
         device.start(0x2000, 0x2A6, Regs(), true);
         unsigned brk = device.word(EmuPc::linear(0x6000, 0x0E));
-        std::printf("  %-8d %-22u %u (%u bytes)\n", n, brk, kept, (kept + 15) / 16 * 16);
+        std::printf("  %-8d %-22u %u (%u bytes)%s\n", n, brk, kept, (kept + 15) / 16 * 16,
+                    n <= largest ? "   with the routine" : "");
     }
-
     return 0;
 }

@@ -110,8 +110,9 @@ void dosKeepResident(uint16_t bytesKept)
 }
 
 // The scripted platform stands for DOS, where the installation notice is shown.
-void announceInstallation(const char* notice)
+void announceInstallation(const char* notice, const char* protection)
 {
     fakeResidentDos.calls.push_back("notice");
     writeLine(notice);
+    writeLine(protection);
 }

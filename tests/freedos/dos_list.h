@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/expected_driver_file.h"
+
 struct DosDevice {
     uint16_t segment, offset, attributes;
     std::string name;   // 8 characters, "." for a byte that is not printable
@@ -65,9 +67,9 @@ inline DosList parseDosList(const std::string& text)
 
 // A filter that stays resident as a program (a driver file run as one, or DSKWARD.COM's
 // installation) with a table of `rows` entries: the interrupt 13h vector at offset 0115h of the
-// program's own segment, whose block belongs to it and holds its 256-byte prefix and the image
-// through the last mode byte and one byte more (0x168 + 5n + 1 bytes), in whole paragraphs; its
-// environment is given back, so no other block belongs to it.
+// program's own segment, whose block belongs to it and holds its 256-byte prefix and the image's
+// resident part (through the last mode byte, or the extended-request routine behind them) and one
+// byte more, in whole paragraphs; its environment is given back, so no other block belongs to it.
 inline void expectResidentProgram(const DosList& list, unsigned rows, const std::string& text)
 {
     ASSERT_TRUE(list.complete) << text;
@@ -76,7 +78,7 @@ inline void expectResidentProgram(const DosList& list, unsigned rows, const std:
     const DosBlock* block = list.blockAt((uint16_t)(program - 1));
     ASSERT_TRUE(block && !block->inside) << text;
     EXPECT_EQ(block->owner, program) << text;
-    EXPECT_EQ(block->paragraphs, (256 + 0x168 + 5 * rows + 1 + 15) / 16) << text;
+    EXPECT_EQ(block->paragraphs, (256 + residentImageBytes(rows) + 1 + 15) / 16) << text;
     for (const DosBlock& b : list.blocks) {
         if (&b != block) {
             EXPECT_NE(b.owner, program) << text;

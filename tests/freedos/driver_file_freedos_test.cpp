@@ -70,8 +70,8 @@ TEST_F(DriverFileUnderFreedos, ByDeviceLinesEachDriverIsInTheChainKeepsItsBreakS
     EXPECT_TRUE(secondBlock->inside && secondBlock->type == 'D') << text;
     EXPECT_EQ(firstBlock->owner, first.segment) << text;
     EXPECT_EQ(secondBlock->owner, second.segment) << text;
-    EXPECT_EQ(firstBlock->paragraphs, paragraphsFor(0x168 + 5 * firstRows)) << text;
-    EXPECT_EQ(secondBlock->paragraphs, paragraphsFor(0x168 + 5 * secondRows)) << text;
+    EXPECT_EQ(firstBlock->paragraphs, paragraphsFor(residentImageBytes(firstRows))) << text;
+    EXPECT_EQ(secondBlock->paragraphs, paragraphsFor(residentImageBytes(secondRows))) << text;
     EXPECT_EQ(secondBlock->segment, first.segment + firstBlock->paragraphs) << text;
 
     // The filter's program offset 0115h in a segment 10h below the driver's.

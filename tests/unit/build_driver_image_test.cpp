@@ -1,5 +1,6 @@
 // The image builder against whole templates: every expected template is the assembled image as
-// nasm wrote it, with the bytes a build must change patched in by hand here.
+// nasm wrote it, with the bytes a build must change patched in by hand here (the keys and mode
+// bytes) and by the driver file fixture (the extended-request routine or fallback, the sizes).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,12 +13,15 @@
 #include "driver/build_driver_image.h"
 #include "driver/image_template.h"
 #include "table/interval_table.h"
+#include "tests/fixtures/expected_driver_file.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;
 
 // File offsets of the fields a build writes.
-enum : size_t { countAt = 0x06A, keepEndAt = 0x28F, breakOffsetAt = 0x2D4, tableAt = 0x168, imageBytes = 782 };
+enum : uint16_t {
+    countAt = 0x06A, jumpAt = 0x032, keepEndAt = 0x28F, breakOffsetAt = 0x2D4, tableAt = 0x168, imageBytes = 782
+};
 
 const Bytes& pristineImage()
 {
@@ -30,11 +34,7 @@ const Bytes& pristineImage()
 
 Bytes currentTemplate() { return Bytes(imageTemplate, imageTemplate + imageBytes); }
 
-void putWord(Bytes& image, size_t at, uint16_t value)
-{
-    image[at] = (uint8_t)value;
-    image[at + 1] = (uint8_t)(value >> 8);
-}
+uint16_t wordAt(const Bytes& image, uint16_t at) { return (uint16_t)(image[at] | image[at + 1] << 8); }
 
 struct Entry {
     uint16_t drive, cylinder, head, sector, mode;
@@ -53,8 +53,7 @@ Bytes expectedAfter(Bytes before, const std::vector<Entry>& entries)
         before[tableAt + 4 * n + i] = (uint8_t)e.mode;
     }
     putWord(before, countAt, (uint16_t)n);
-    putWord(before, keepEndAt, (uint16_t)(0x268 + 5 * n));
-    putWord(before, breakOffsetAt, (uint16_t)(0x168 + 5 * n));
+    expectExtendedPart(before, (uint16_t)n);
     return before;
 }
 
@@ -131,6 +130,11 @@ TEST_F(BuildDriverImage, TheInitialTemplateHoldsTheFixedLayout)
         {"device name, its last byte a far return", 0x00A, text("Kolvex \xCB", 8)},
         {"near jump to the program entry", 0x012, {0xE9, 0x52, 0x02}},
         {"entryCount operand of mov cx", 0x069, {0xB9, 0x00, 0x00}},
+        {"extendedJump: near jump to the fallback that refuses extended reads (program offset 01ABh)",
+         0x031, {0xE9, 0x77, 0x00}},
+        {"fallback that passes extended reads: je to the warning at 00ADh, then passOn", 0x0A1, {0x74, 0x0A, 0x61}},
+        {"fallback that refuses extended reads: jne, then the warning's mov di, warningText", 0x0AB,
+         {0x75, 0x43, 0xBF, 0x29, 0x02}},
         {"savedVector operand of the far jump", 0x0A6, {0xEA, 0x00, 0x00, 0x00, 0x00}},
         {"warningText", 0x129, text("protected fields writing ! \aPress ESC", 37)},
         {"classTable", 0x158, {0, 0, 1, 2, 0, 0x80, 0, 0, 0, 0, 1, 2, 0, 0, 1, 2}},
@@ -146,9 +150,63 @@ TEST_F(BuildDriverImage, TheInitialTemplateHoldsTheFixedLayout)
         EXPECT_EQ(at(r.offset, r.bytes.size()), r.bytes) << r.what;
     // The five actions lie inside the filter's code (program offsets 0115h-0213h).
     for (int mode = 0; mode < 5; mode++) {
-        uint16_t action = (uint16_t)(image[0x14E + 2 * mode] | image[0x14E + 2 * mode + 1] << 8);
+        uint16_t action = wordAt(image, (uint16_t)(0x14E + 2 * mode));
         EXPECT_GE(action, 0x115) << "mode " << mode;
         EXPECT_LE(action, 0x213) << "mode " << mode;
+    }
+    // The refusing fallback's jne goes where modeDispatch sends Hidden intervals; the warning it
+    // falls into is where modeDispatch sends System intervals.
+    EXPECT_EQ(0x1AD + (int8_t)image[0x0AC], wordAt(image, 0x14E + 2 * 3));
+    EXPECT_EQ(wordAt(image, 0x14E + 2 * 2), 0x1AD);
+}
+
+// Behind the n mode bytes the routine, up to the largest table that leaves room for it in the
+// 250-byte table area; the near jump at 0031h goes there and the size fields keep it resident.
+// A longer table gets no routine and the jump to a fallback: the one that refuses extended reads
+// when a mode byte is Hidden or no mode, else the one that passes them.
+TEST_F(BuildDriverImage, TheRoutineStandsBehindTheModeBytesOfEveryTableWithRoomForIt)
+{
+    const Bytes& routine = assembledRoutine();
+    const uint16_t length = (uint16_t)routine.size(), largest = (uint16_t)((250 - length) / 5);
+    ASSERT_GE(largest, 26) << "the command line's tables of up to 26 rows get the routine";
+    for (uint16_t n : {(uint16_t)1, (uint16_t)13, (uint16_t)26, largest}) {
+        SetUp();
+        fill(table, ascending(n));
+        ASSERT_EQ(buildDriverImage(table), 782) << n;
+        Bytes now = currentTemplate();
+        uint16_t end = (uint16_t)(tableAt + 5 * n);
+        EXPECT_EQ(Bytes(now.begin() + end, now.begin() + end + length), routine) << n;
+        EXPECT_EQ(Bytes(now.begin() + end + length, now.begin() + tableAt + 250),
+                  Bytes(tableAt + 250 - end - length, 0)) << n << ": the tail behind the routine";
+        EXPECT_EQ(wordAt(now, jumpAt), 0x100 + end - 0x134) << n;
+        EXPECT_EQ(wordAt(now, keepEndAt), 0x100 + end + length) << n;
+        EXPECT_EQ(wordAt(now, breakOffsetAt), end + length) << n;
+    }
+
+    struct {
+        const char* what;
+        uint16_t n;
+        uint16_t mode;   // of the tenth row; the others are Write, Read, System or Ignore
+        uint16_t fallback;
+    } cases[] = {
+        {"one row more than the largest, nothing Hidden", (uint16_t)(largest + 1), 4, 0x1A1},
+        {"one row more than the largest, one row Hidden", (uint16_t)(largest + 1), 3, 0x1AB},
+        {"fifty rows, one mode byte that is no mode", 50, 0xFF, 0x1AB},
+        {"fifty rows, nothing Hidden", 50, 0, 0x1A1},
+    };
+    for (auto& c : cases) {
+        SetUp();
+        std::vector<Entry> rows = ascending(c.n);
+        for (size_t i = 0; i < rows.size(); i++)
+            rows[i].mode = i == 9 ? c.mode : (uint16_t)(i % 4 == 3 ? 4 : i % 4);
+        fill(table, rows);
+        ASSERT_EQ(buildDriverImage(table), 782) << c.what;
+        Bytes now = currentTemplate();
+        EXPECT_EQ(wordAt(now, jumpAt), (uint16_t)(c.fallback - 0x134)) << c.what;
+        EXPECT_EQ(wordAt(now, keepEndAt), 0x268 + 5 * c.n) << c.what;
+        EXPECT_EQ(wordAt(now, breakOffsetAt), 0x168 + 5 * c.n) << c.what;
+        EXPECT_EQ(Bytes(now.begin() + tableAt + 5 * c.n, now.begin() + tableAt + 250),
+                  Bytes(250 - 5 * c.n, 0)) << c.what << ": no routine";
     }
 }
 
@@ -160,8 +218,13 @@ TEST_F(BuildDriverImage, OneRowGivesItsKeyBytesModeByteAndSizes)
     const uint8_t entry[] = {0x51, 0x01, 0x4B, 0x80, 0x01};
     std::copy(entry, entry + 5, expected.begin() + tableAt);
     putWord(expected, countAt, 1);
-    putWord(expected, keepEndAt, 0x026D);
-    putWord(expected, breakOffsetAt, 0x016D);
+    // The routine behind the mode byte, the near jump at 0031h to it (0x26D - 0x134), the sizes
+    // behind it.
+    const Bytes& routine = assembledRoutine();
+    std::copy(routine.begin(), routine.end(), expected.begin() + 0x16D);
+    putWord(expected, jumpAt, 0x0139);
+    putWord(expected, keepEndAt, (uint16_t)(0x026D + routine.size()));
+    putWord(expected, breakOffsetAt, (uint16_t)(0x016D + routine.size()));
     expectTemplate(expected);
 }
 
@@ -189,8 +252,7 @@ TEST_F(BuildDriverImage, ValuesAreCutToTheirFieldsAndNothingOfTheOldKeySurvives)
         Bytes expected = pristineImage();
         std::copy(c.bytes, c.bytes + 5, expected.begin() + tableAt);
         putWord(expected, countAt, 1);
-        putWord(expected, keepEndAt, 0x026D);
-        putWord(expected, breakOffsetAt, 0x016D);
+        expectExtendedPart(expected, 1);
         expectTemplate(expected);
     }
 }
@@ -201,8 +263,8 @@ TEST_F(BuildDriverImage, FiftyRowsAreBuiltAndFiftyOneRefusedWithTheTemplateUncha
     EXPECT_EQ(buildDriverImage(table), 782);
     Bytes built = expectedAfter(pristineImage(), ascending(50));
     expectTemplate(built);
-    EXPECT_EQ(built[keepEndAt] | built[keepEndAt + 1] << 8, 0x0362);
-    EXPECT_EQ(built[breakOffsetAt] | built[breakOffsetAt + 1] << 8, 0x0262);
+    EXPECT_EQ(wordAt(built, keepEndAt), 0x0362);   // no room for the routine
+    EXPECT_EQ(wordAt(built, breakOffsetAt), 0x0262);
 
     fill(table, ascending(51, 100));
     EXPECT_EQ(buildDriverImage(table), 0);
@@ -225,21 +287,39 @@ TEST_F(BuildDriverImage, ACountBelowZeroIsTakenAsALargeUnsignedNumberAndRefused)
     expectTemplate(pristineImage());
 }
 
-TEST_F(BuildDriverImage, FortyThenThirtyRowsLeaveTheFirstBuildsBytesFrom150On)
+// A later build rewrites the keys, the mode bytes and, where it fits, the routine behind them;
+// the table bytes behind those keep what an earlier build left there (so 40 rows and then 30 no
+// longer leave the first build's bytes in table bytes 150-199: the routine stands there).
+TEST_F(BuildDriverImage, ALaterBuildLeavesTheEarlierBuildsBytesOnlyBehindItsOwn)
 {
-    fill(table, ascending(40));
-    ASSERT_EQ(buildDriverImage(table), 782);
-    Bytes afterForty = currentTemplate();
-    fill(table, ascending(30, 500));
-    EXPECT_EQ(buildDriverImage(table), 782);
-    Bytes expected = expectedAfter(afterForty, ascending(30, 500));
-    expectTemplate(expected);
-    EXPECT_EQ(imageTemplate[countAt] | imageTemplate[countAt + 1] << 8, 30);
-    EXPECT_EQ(imageTemplate[keepEndAt] | imageTemplate[keepEndAt + 1] << 8, 0x02FE);
-    EXPECT_EQ(imageTemplate[breakOffsetAt] | imageTemplate[breakOffsetAt + 1] << 8, 0x01FE);
-    // Table bytes 150-199 hold the end of the first build's keys and all of its mode bytes.
-    EXPECT_EQ(Bytes(imageTemplate + tableAt + 150, imageTemplate + tableAt + 200),
-              Bytes(afterForty.begin() + tableAt + 150, afterForty.begin() + tableAt + 200));
+    const uint16_t length = (uint16_t)assembledRoutine().size();
+    struct {
+        int first, second;
+        uint16_t keptFrom;   // table byte: from here to 250 the first build's bytes stay
+        uint16_t keepEnd, breakOffset;
+    } cases[] = {
+        {40, 30, (uint16_t)(150 + length), (uint16_t)(0x02FE + length), (uint16_t)(0x01FE + length)},
+        {50, 20, (uint16_t)(100 + length), (uint16_t)(0x02CC + length), (uint16_t)(0x01CC + length)},
+        {30, 10, (uint16_t)(50 + length), (uint16_t)(0x029A + length), (uint16_t)(0x019A + length)},
+        {10, 50, 250, 0x0362, 0x0262},
+    };
+    for (auto& c : cases) {
+        std::string what = std::to_string(c.first) + " rows, then " + std::to_string(c.second);
+        SetUp();
+        fill(table, ascending(c.first));
+        ASSERT_EQ(buildDriverImage(table), 782) << what;
+        Bytes afterFirst = currentTemplate();
+        fill(table, ascending(c.second, 500));
+        EXPECT_EQ(buildDriverImage(table), 782) << what;
+        expectTemplate(expectedAfter(afterFirst, ascending(c.second, 500)));
+        Bytes now = currentTemplate();
+        EXPECT_EQ(wordAt(now, countAt), c.second) << what;
+        EXPECT_EQ(wordAt(now, keepEndAt), c.keepEnd) << what;
+        EXPECT_EQ(wordAt(now, breakOffsetAt), c.breakOffset) << what;
+        EXPECT_EQ(Bytes(now.begin() + tableAt + c.keptFrom, now.begin() + tableAt + 250),
+                  Bytes(afterFirst.begin() + tableAt + c.keptFrom, afterFirst.begin() + tableAt + 250))
+            << what;
+    }
 }
 
 TEST_F(BuildDriverImage, EntriesGoInAscendingKeyOrderWithEqualKeysInTableOrder)

@@ -22,6 +22,7 @@
 #include "tests/fake/fake_resident.h"
 #include "tests/fixtures/crowded_disks.h"
 #include "tests/fixtures/disk_builder.h"
+#include "tests/fixtures/expected_driver_file.h"
 #include "tests/fixtures/table_rows.h"
 
 namespace {
@@ -47,6 +48,9 @@ const std::string usageText =
     "G and above - opened.\n";
 const std::string bannerTitle = "\nProtect driver instalator.\tV 1.1\n";
 const std::string installationNotice = "\nProtector installed into memory.\n\n";
+// What the command line says as it installs: the notice, then that the built filter checks the
+// extended disk functions by the table (its tables of at most 26 rows leave room for that).
+const std::string installationMessage = installationNotice + "Extended disk functions: checked by the table.\n";
 
 // The worked-example disk: C primary, then an extended chain of two links holding D and E.
 DiskBuilder exampleDisk()
@@ -141,9 +145,9 @@ TEST_F(CommandLine, WorkedExampleArgumentsLeaveSixRowsAndInstall)
     EXPECT_EQ(column, 33);
     EXPECT_TRUE(fakeKeyboard.keysRead.empty());
     EXPECT_EQ(workingRows(), sixRows);
-    EXPECT_EQ(fakeDos.output, installationNotice);
-    // keepEnd of six entries is 0268h + 30; DOS keeps one byte more.
-    EXPECT_EQ(outcome.bytesKept, 0x268 + 30 + 1);
+    EXPECT_EQ(fakeDos.output, installationMessage);
+    // keepEnd of six entries is 0268h + 30 and the extended-request routine; DOS keeps one byte more.
+    EXPECT_EQ(outcome.bytesKept, 0x268 + 30 + assembledRoutine().size() + 1);
     // The notice comes first: nothing of the generator runs after the installation starts.
     ASSERT_FALSE(fakeResidentDos.calls.empty());
     EXPECT_EQ(fakeResidentDos.calls.front(), "notice");
@@ -196,7 +200,7 @@ TEST_F(CommandLine, ArgumentFormsAndTheirTables)
         Outcome outcome = run(c.arguments);
         EXPECT_TRUE(outcome.installed) << shown;
         EXPECT_EQ(workingRows(), *c.rows) << shown;
-        EXPECT_EQ(fakeDos.output, installationNotice) << shown;
+        EXPECT_EQ(fakeDos.output, installationMessage) << shown;
     }
 }
 
@@ -285,7 +289,7 @@ TEST_F(CommandLine, WithoutHardDisksTheFloppyRowsAreInstalled)
                                                {0, 0, 0, 2, data, 'A', R},
                                                {1, 0, 0, 1, boot, 'B', S},
                                                {1, 0, 0, 2, data, 'B', R}}));
-    EXPECT_EQ(outcome.bytesKept, 0x268 + 20 + 1);
+    EXPECT_EQ(outcome.bytesKept, 0x268 + 20 + assembledRoutine().size() + 1);
 }
 TEST_F(CommandLine, WithoutArgumentsTheEditorRunsAndTheBannerFollows)
 {
@@ -354,7 +358,7 @@ TEST_F(CommandLine, WhenTheSurveyRunsOutOfRowsItSaysSoAndLaterDisksStaySystem)
                 attach((uint8_t)(0x81 + d), onePartitionDisk());
             ASSERT_TRUE(run({arguments}).installed);
             // One line, then the installation message.
-            EXPECT_EQ(fakeDos.output, c.notice + installationNotice);
+            EXPECT_EQ(fakeDos.output, c.notice + installationMessage);
             // Every later disk refuses writes with the warning, from its master boot record on.
             for (int d = 0; d < c.laterDisks; d++) {
                 for (uint16_t cylinder : {0, 19}) {
@@ -376,6 +380,6 @@ TEST_F(CommandLine, WhenTheSurveyRunsOutOfRowsItSaysSoAndLaterDisksStaySystem)
     // A survey with room for everything says nothing.
     SetUp();
     ASSERT_TRUE(run({"X:W"}).installed);
-    EXPECT_EQ(fakeDos.output, installationNotice);
+    EXPECT_EQ(fakeDos.output, installationMessage);
 }
 }  // namespace

@@ -71,6 +71,15 @@ std::string lineOf(const std::string& text, int i)
 }
 
 const char columnHeads[] = "  #  drive  cyl  head  sec  mode    key        covers";
+const char checkedByTheTable[] = "extended functions: checked by the table";
+
+// The header line: the resident part runs to the mode bytes' end, or the routine's behind them.
+std::string headerOf(unsigned n)
+{
+    unsigned resident = 0x168 + 5 * n + (n <= largestTableWithRoutine() ? assembledRoutine().size() : 0);
+    return std::to_string(n) + (n == 1 ? " entry" : " entries") + "; resident " + std::to_string(resident) +
+           " bytes as a device driver, " + std::to_string(resident + 0x101) + " bytes with its PSP as a program";
+}
 
 class DriverDump : public ::testing::Test {
 protected:
@@ -114,8 +123,8 @@ TEST_F(DriverDump, ListsTheFileTheCommandLineWrites)
     EXPECT_EQ(dump.status, 0) << dump.err;
     EXPECT_EQ(dump.err, "");
     EXPECT_EQ(dump.out,
-              "Z.COM: driver file, 7 entries; resident 395 bytes as a device driver, 652 bytes with its "
-              "PSP as a program\n"
+              "Z.COM: driver file, " + headerOf(7) + "\n"
+              "extended functions: checked by the table\n"
               "  #  drive  cyl  head  sec  mode    key        covers\n"
               "  1  A:       0     0    0  Write   00000000   A: 0/0/0       up to HD0 0/0/1\n"
               "  2  HD0      0     0    1  System  80000001   HD0 0/0/1      up to HD0 0/1/2\n"
@@ -148,14 +157,15 @@ TEST_F(DriverDump, ListsTheFileTheEditorWrites)
     Bytes file = readBytes("zonlok.com");
     ASSERT_EQ(file.size(), 782u);
     std::string listing = listingOf(file);
-    EXPECT_EQ(lineOf(listing, 0), "13 entries; resident 425 bytes as a device driver, 682 bytes with its PSP as a program");
-    EXPECT_EQ(lineOf(listing, 1), columnHeads);
-    EXPECT_EQ(lineOf(listing, 2), "  1  A:       0     0    0  Write   00000000   A: 0/0/0       up to A: 0/0/2");
-    EXPECT_EQ(lineOf(listing, 4), "  3  B:       0     0    1  Write   01000001   B: 0/0/1       up to B: 0/0/2");
-    EXPECT_EQ(lineOf(listing, 6), "  5  HD0      0     0    1  System  80000001   HD0 0/0/1      up to HD0 0/1/1");
-    EXPECT_EQ(lineOf(listing, 7), "  6  HD0      0     1    1  System  80000041   HD0 0/1/1      up to HD0 0/1/2");
-    EXPECT_EQ(lineOf(listing, 14), " 13  HD0    800     1    2  Write   80C80042   HD0 800/1/2 to the end of all disks");
-    EXPECT_EQ(lineOf(listing, 15), "");
+    EXPECT_EQ(lineOf(listing, 0), headerOf(13));
+    EXPECT_EQ(lineOf(listing, 1), checkedByTheTable);
+    EXPECT_EQ(lineOf(listing, 2), columnHeads);
+    EXPECT_EQ(lineOf(listing, 3), "  1  A:       0     0    0  Write   00000000   A: 0/0/0       up to A: 0/0/2");
+    EXPECT_EQ(lineOf(listing, 5), "  3  B:       0     0    1  Write   01000001   B: 0/0/1       up to B: 0/0/2");
+    EXPECT_EQ(lineOf(listing, 7), "  5  HD0      0     0    1  System  80000001   HD0 0/0/1      up to HD0 0/1/1");
+    EXPECT_EQ(lineOf(listing, 8), "  6  HD0      0     1    1  System  80000041   HD0 0/1/1      up to HD0 0/1/2");
+    EXPECT_EQ(lineOf(listing, 15), " 13  HD0    800     1    2  Write   80C80042   HD0 800/1/2 to the end of all disks");
+    EXPECT_EQ(lineOf(listing, 16), "");
 
     // The same through the program.
     Result dump = run("--dump zonlok.com");
@@ -224,7 +234,8 @@ TEST_F(DriverDump, NamesTheFixedByteThatDiffers)
         {0x000, "next-driver link"}, {0x003, "next-driver link"}, {0x004, "attributes"},
         {0x006, "strategy"}, {0x008, "interrupt routine"}, {0x00A, "name"}, {0x010, "name"},
         {0x011, "far return"}, {0x012, "near jump"}, {0x014, "near jump"},
-        {0x069, "entry count (B9h)"}, {0x0A6, "far jump"}, {0x129, "warning text"},
+        {0x069, "entry count (B9h)"}, {0x031, "extended functions (E9h)"}, {0x0A6, "far jump"},
+        {0x129, "warning text"},
         {0x14D, "warning text"}, {0x158, "request class table"}, {0x167, "request class table"},
         {0x262, "early exit"}, {0x266, "early exit"}, {0x28E, "resident size (BAh)"},
         {0x2D1, "break address"}, {0x2D3, "break address"}, {0x30D, "far return"},
@@ -238,9 +249,10 @@ TEST_F(DriverDump, NamesTheFixedByteThatDiffers)
         EXPECT_NE(failure.find(c.named), std::string::npos) << failure;
         EXPECT_NE(failure.find(at), std::string::npos) << failure;
     }
-    // The bytes behind the table are read by nothing: stale bytes of an earlier build are fine.
+    // The bytes behind the table and its routine are read by nothing: stale bytes of an earlier
+    // build are fine.
     Bytes stale = good;
-    for (int i = 15; i < 250; i++)
+    for (size_t i = 15 + assembledRoutine().size(); i < 250; i++)
         stale[0x168 + i] = (uint8_t)(i * 7);
     listingOf(stale);
 }
@@ -248,13 +260,14 @@ TEST_F(DriverDump, NamesTheFixedByteThatDiffers)
 TEST_F(DriverDump, EveryByteThatNoBuildChangesIsChecked)
 {
     const Bytes good = driverFile({{0, W, 0, 1, 0x00}, {0, S, 0, 1, 0x80}, {0, W, 1, 2, 0x80}});
-    // What builds and installations write: the entry count (06Ah), the saved vector (0A7h, filled
-    // when the filter is installed), the table area (168h, 250 bytes), the two size fields (28Fh,
-    // 2D4h). Every other byte is the same in every driver file.
+    // What builds and installations write: the jump for the extended functions (032h), the entry
+    // count (06Ah), the saved vector (0A7h, filled when the filter is installed), the table area
+    // (168h, 250 bytes, the extended-request routine among them), the two size fields (28Fh, 2D4h).
+    // Every other byte is the same in every driver file.
     struct Span {
         unsigned from, length;
     };
-    const Span written[] = {{0x06A, 2}, {0x0A7, 4}, {0x168, 250}, {0x28F, 2}, {0x2D4, 2}};
+    const Span written[] = {{0x032, 2}, {0x06A, 2}, {0x0A7, 4}, {0x168, 250}, {0x28F, 2}, {0x2D4, 2}};
     for (unsigned i = 0; i < 782; i++) {
         bool isWritten = false;
         for (const Span& span : written)
@@ -327,14 +340,72 @@ TEST_F(DriverDump, ChecksTheEntryCountTheSizeFieldsAndTheModes)
 
     // The limits: one entry and fifty.
     std::string one = listingOf(driverFile({{0, I, 0, 1, 0x00}}));
-    EXPECT_EQ(lineOf(one, 0), "1 entry; resident 365 bytes as a device driver, 622 bytes with its PSP as a program");
-    EXPECT_EQ(lineOf(one, 2), "  1  A:       0     0    1  Ignore  00000001   A: 0/0/1 to the end of all disks");
+    EXPECT_EQ(lineOf(one, 0), "1 entry; resident " + std::to_string(365 + assembledRoutine().size()) +
+                                  " bytes as a device driver, " + std::to_string(622 + assembledRoutine().size()) +
+                                  " bytes with its PSP as a program");
+    EXPECT_EQ(lineOf(one, 1), checkedByTheTable);
+    EXPECT_EQ(lineOf(one, 3), "  1  A:       0     0    1  Ignore  00000001   A: 0/0/1 to the end of all disks");
     std::vector<ExpectedRow> rows;
     for (uint16_t c = 0; c < 50; c++)
         rows.push_back({(uint16_t)(c * 20), (uint16_t)(c % 5), 0, 1, 0x81});
     std::string fifty = listingOf(driverFile(rows));
     EXPECT_EQ(lineOf(fifty, 0), "50 entries; resident 610 bytes as a device driver, 867 bytes with its PSP as a program");
-    EXPECT_EQ(lineOf(fifty, 51), " 50  HD1    980     0    1  Ignore  81F50001   HD1 980/0/1 to the end of all disks");
+    EXPECT_EQ(lineOf(fifty, 52), " 50  HD1    980     0    1  Ignore  81F50001   HD1 980/0/1 to the end of all disks");
+}
+
+// What the filter does with the extended functions: the routine behind the mode bytes up to the
+// largest table with room for it, the fallback beyond; a file whose routine, jump or sizes do not
+// fit its table is refused.
+TEST_F(DriverDump, SaysWhatTheFilterDoesWithTheExtendedFunctions)
+{
+    const uint16_t largest = largestTableWithRoutine();
+    const std::string over = " rows is over " + std::to_string(largest);
+    auto rowsOf = [](int n, uint16_t lastMode) {
+        std::vector<ExpectedRow> rows;
+        for (int c = 0; c < n; c++)
+            rows.push_back({(uint16_t)(c * 20), (uint16_t)(c + 1 == n ? lastMode : c % 3), 0, 1, 0x80});
+        return rows;
+    };
+    struct {
+        int n;
+        uint16_t lastMode;
+        std::string line;
+    } cases[] = {
+        {largest, H, checkedByTheTable},
+        {largest + 1, I, "all extended writes refused: table of " + std::to_string(largest + 1) + over},
+        {50, H, "all extended writes refused: table of 50" + over + ", and all extended reads: it holds a Hidden interval"},
+    };
+    for (auto& c : cases) {
+        std::string listing = listingOf(driverFile(rowsOf(c.n, c.lastMode)));
+        EXPECT_EQ(lineOf(listing, 0), headerOf(c.n)) << c.n;
+        EXPECT_EQ(lineOf(listing, 1), c.line) << c.n;
+    }
+
+    const Bytes routined = driverFile(rowsOf(3, W)), fallback = driverFile(rowsOf(50, W));
+    const uint16_t routineAt = 0x168 + 15;
+    struct {
+        const char* what;
+        Bytes bytes;
+        uint16_t offset;   // a word to change
+        uint16_t value;
+        std::string named;
+    } damaged[] = {
+        {"a routine byte", routined, (uint16_t)(routineAt + 10),
+         (uint16_t)((routined[routineAt + 10] ^ 0x40) | routined[routineAt + 11] << 8),
+         "routine behind its mode bytes differs at offset 181h"},
+        {"the jump beside the routine", routined, 0x032, (uint16_t)(0x1A1 - 0x134), "jump for the extended functions"},
+        {"the jump of a long table with nothing Hidden", fallback, 0x032, (uint16_t)(0x1AB - 0x134),
+         "jump for the extended functions (to 01ABh) does not fit its 50 entries"},
+        {"sizes without the routine", routined, 0x28F, (uint16_t)(0x268 + 15), "resident size fields"},
+        {"sizes with a routine a long table has no room for", fallback, 0x2D4,
+         (uint16_t)(0x168 + 250 + assembledRoutine().size()), "resident size fields"},
+    };
+    for (auto& d : damaged) {
+        Bytes bad = d.bytes;
+        putWord(bad, d.offset, d.value);
+        std::string failure = failureOf(bad);
+        EXPECT_NE(failure.find(d.named), std::string::npos) << d.what << ": " << failure;
+    }
 }
 
 TEST_F(DriverDump, EachEntryCoversWhatTheFiltersScanGivesIt)
@@ -350,16 +421,16 @@ TEST_F(DriverDump, EachEntryCoversWhatTheFiltersScanGivesIt)
         {100, W, 0, 1, 0x80},   // below the key before it: governs what the one before cannot
         {950, R, 0, 1, 0x80},   // from HD0 950/0/1
     }));
-    EXPECT_EQ(lineOf(listing, 2), "  1  B:       0     0    1  Read    01000001   the start of all disks up to HD0 0/0/1");
-    EXPECT_EQ(lineOf(listing, 3), "  2  HD0      0     0    1  Hidden  80000001   nothing: a key before it is not below the next key");
-    EXPECT_EQ(lineOf(listing, 4), "  3  HD0      0     0    1  System  80000001   HD0 0/0/1      up to HD0 900/0/1");
-    EXPECT_EQ(lineOf(listing, 5), "  4  HD0    900     0    1  Ignore  80E10001   nothing: a key before it is not below the next key");
-    EXPECT_EQ(lineOf(listing, 6), "  5  HD0    100     0    1  Write   80190001   HD0 900/0/1    up to HD0 950/0/1");
-    EXPECT_EQ(lineOf(listing, 7), "  6  HD0    950     0    1  Read    80ED8001   HD0 950/0/1 to the end of all disks");
+    EXPECT_EQ(lineOf(listing, 3), "  1  B:       0     0    1  Read    01000001   the start of all disks up to HD0 0/0/1");
+    EXPECT_EQ(lineOf(listing, 4), "  2  HD0      0     0    1  Hidden  80000001   nothing: a key before it is not below the next key");
+    EXPECT_EQ(lineOf(listing, 5), "  3  HD0      0     0    1  System  80000001   HD0 0/0/1      up to HD0 900/0/1");
+    EXPECT_EQ(lineOf(listing, 6), "  4  HD0    900     0    1  Ignore  80E10001   nothing: a key before it is not below the next key");
+    EXPECT_EQ(lineOf(listing, 7), "  5  HD0    100     0    1  Write   80190001   HD0 900/0/1    up to HD0 950/0/1");
+    EXPECT_EQ(lineOf(listing, 8), "  6  HD0    950     0    1  Read    80ED8001   HD0 950/0/1 to the end of all disks");
     // A file the generator writes is in ascending key order; this one is named out of it at its
     // first key below the one before (an equal key is in order).
-    EXPECT_EQ(lineOf(listing, 8), "  not in ascending key order from entry 5: each entry governs only what it covers");
-    EXPECT_EQ(lineOf(listing, 9), "");
+    EXPECT_EQ(lineOf(listing, 9), "  not in ascending key order from entry 5: each entry governs only what it covers");
+    EXPECT_EQ(lineOf(listing, 10), "");
 }
 
 TEST_F(DriverDump, AFileThatCannotBeReadIsStatusTwo)

@@ -393,8 +393,10 @@ TEST_F(EditorLoop, RowsListedOutOfDiskOrderAreShownAndSavedByAddress)
     std::vector<std::string> lines;
     for (size_t at = 0, end; (end = listing.find('\n', at)) != std::string::npos; at = end + 1)
         lines.push_back(listing.substr(at, end - at));
-    ASSERT_EQ(lines.size(), shown.size() + 2);
-    lines.erase(lines.begin(), lines.begin() + 2);
+    // Behind the sizes and the extended functions' line, the column heads, then the entries.
+    ASSERT_EQ(lines.size(), shown.size() + 3);
+    EXPECT_EQ(lines[1], "extended functions: checked by the table");
+    lines.erase(lines.begin(), lines.begin() + 3);
     EXPECT_EQ(lines, listingOfAscendingRows(expectedRowsOf(shown)));
     workingTable.cursorBox.close();
     workingTable.listWindow.close();

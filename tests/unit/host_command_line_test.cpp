@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/fixtures/crowded_disks.h"
+#include "tests/fixtures/expected_driver_file.h"
 #include "tests/fixtures/folder_state.h"
 
 namespace {
@@ -25,25 +26,14 @@ using Bytes = std::vector<uint8_t>;
 const std::string program = BUILD_DIR "/bin/dskward";
 const std::string sampleDisk = BUILD_DIR "/samples/sample0.img";
 
-Bytes readBytes(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 std::string readText(const fs::path& path)
 {
     Bytes b = readBytes(path);
     return std::string(b.begin(), b.end());
 }
 
-void putWord(Bytes& image, size_t at, uint16_t value)
-{
-    image[at] = (uint8_t)value;
-    image[at + 1] = (uint8_t)(value >> 8);
-}
-
-// The assembled image with a table patched in by hand: keys low byte first, then mode bytes.
+// The assembled image with a table patched in by hand: keys low byte first, then mode bytes, and
+// the extended-request routine or fallback with the sizes as the driver file fixture has them.
 Bytes driverFile(const std::vector<std::pair<uint32_t, uint8_t>>& entries)
 {
     Bytes image = readBytes(BUILD_DIR "/driver/image.bin");
@@ -54,8 +44,7 @@ Bytes driverFile(const std::vector<std::pair<uint32_t, uint8_t>>& entries)
         image[0x168 + 4 * n + i] = entries[i].second;
     }
     putWord(image, 0x06A, (uint16_t)n);
-    putWord(image, 0x28F, (uint16_t)(0x268 + 5 * n));
-    putWord(image, 0x2D4, (uint16_t)(0x168 + 5 * n));
+    expectExtendedPart(image, (uint16_t)n);
     putWord(image, 0x0A7, 0);   // savedVector: no previous handler on the host
     putWord(image, 0x0A9, 0);
     return image;
@@ -159,8 +148,9 @@ TEST_F(HostCommandLine, WorkedExampleWritesTheDriverFileTheBuildGives)
     Bytes expected = driverFile({{0x00000000, 2}, {0x00000002, 4}, {0x01000001, 2}, {0x01000002, 4},
                                  {0x80000001, 2}, {0x80C80042, 3}});
     EXPECT_EQ(readBytes(folder / "Z.COM"), expected);
-    EXPECT_NE(r.out.find("Z.COM"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("installed into memory"), std::string::npos) << r.out;
+    // What was written and what its filter does with the extended disk functions; nothing claims
+    // an installation.
+    EXPECT_EQ(r.out, "\nDriver file Z.COM written (782 bytes).\nExtended disk functions: checked by the table.\n");
     EXPECT_EQ(files(), std::vector<std::string>{"Z.COM"});
     // The file is what the host's own inspection accepts as a driver file.
     EXPECT_EQ(run("--dump Z.COM").status, 0);

@@ -1,6 +1,7 @@
 // Installation by the generator over the scripted DOS: the image lands at PSP:0100h, the copy
 // holds the previous interrupt 13h vector before the vector points at its filter, the environment
-// is released and DOS keeps the prefix and the image through its last mode byte, plus one.
+// is released and DOS keeps the prefix and the image through its last mode byte (and the
+// extended-request routine behind them, where it fits), plus one.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "table/interval_table.h"
 #include "tests/fake/fake_dos.h"
 #include "tests/fake/fake_resident.h"
+#include "tests/fixtures/expected_driver_file.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;
@@ -77,7 +79,8 @@ TEST_F(InstallIntoMemory, CopiesTheImageHooksTheVectorReleasesTheEnvironmentAndS
         savedWhenHooked = (uint32_t)fakeResidentDos.wordAt(program, 0x100 + 0x0A7 + 2) << 16 |
                           fakeResidentDos.wordAt(program, 0x100 + 0x0A7);
     };
-    EXPECT_EQ(install(6), 0x268 + 30 + 1);
+    const uint16_t kept = (uint16_t)(0x268 + 30 + assembledRoutine().size() + 1);
+    EXPECT_EQ(install(6), kept);
     EXPECT_EQ(savedWhenHooked, (uint32_t)previousSegment << 16 | previousOffset);
 
     // The copy is the built template with the previous vector in savedVector (offset, segment).
@@ -98,18 +101,23 @@ TEST_F(InstallIntoMemory, CopiesTheImageHooksTheVectorReleasesTheEnvironmentAndS
 
     EXPECT_EQ(fakeResidentDos.vectors[0x13], (uint32_t)program << 16 | 0x0115);
     const std::vector<std::string> calls = {
-        "programSegment", "copy 2345:0100 782", "getVector 13", "setVector 13 2345:0115", "release 2301", "keep 647",
+        "programSegment", "copy 2345:0100 782", "getVector 13", "setVector 13 2345:0115", "release 2301",
+        "keep " + std::to_string(kept),
     };
     EXPECT_EQ(fakeResidentDos.calls, calls);
     EXPECT_EQ(fakeDos.output, "");
 }
 
-TEST_F(InstallIntoMemory, KeepsThePrefixAndTheImageThroughTheLastModeBytePlusOne)
+TEST_F(InstallIntoMemory, KeepsThePrefixAndTheImageThroughTheRoutineOrTheLastModeBytePlusOne)
 {
+    const uint16_t routine = (uint16_t)assembledRoutine().size();
     const struct {
         int entries;
         uint16_t kept;
-    } cases[] = {{1, 0x026D + 1}, {13, 0x268 + 65 + 1}, {50, 0x0362 + 1}};
+    } cases[] = {{1, (uint16_t)(0x026D + routine + 1)}, {13, (uint16_t)(0x268 + 65 + routine + 1)},
+                 {largestTableWithRoutine(), (uint16_t)(0x0268 + 5 * largestTableWithRoutine() + routine + 1)},
+                 {largestTableWithRoutine() + 1, (uint16_t)(0x0268 + 5 * largestTableWithRoutine() + 5 + 1)},
+                 {50, 0x0362 + 1}};
     for (const auto& c : cases) {
         SetUp();
         EXPECT_EQ(install(c.entries), c.kept) << c.entries << " entries";

@@ -504,6 +504,65 @@ TEST_F(DriverFileDialog, FailedOrShortWriteOrCloseRemovesThePartialFileAndSaysSo
     }
 }
 
+// A table too long for the filter to check the extended disk functions by it (its driver file
+// refuses every extended write) gets one more row above the name, which says so; up to the
+// largest table with room for the check the dialog stays as it is.
+TEST_F(DriverFileDialog, ATableTooLongForTheExtendedCheckIsToldSoAboveTheName)
+{
+    const int largest = largestTableWithRoutine();
+    const std::string refused = " Extended writes refused: over " + std::to_string(largest) + " rows";
+    struct {
+        int n;
+        bool told;
+    } cases[] = {{1, false}, {largest, false}, {largest + 1, true}, {50, true}};
+    for (auto& c : cases) {
+        SetUp();
+        fs::remove("zonlok.com");
+        setRows(manyRows(c.n));
+        templateBefore.assign(imageTemplate, imageTemplate + imageLength);
+        std::string title, line, field, frame;
+        uint8_t lineAttribute = 0;
+        fakeKeyboard.onWait = [&] {
+            title = cellsAt(dialogLeft, titleRow, 40);
+            line = cellsAt(dialogLeft, titleRow + 1, 40);
+            field = cellsAt(dialogLeft, titleRow + (c.told ? 2 : 1), 40);
+            frame = cellsAt(dialogLeft, titleRow + (c.told ? 3 : 2), 40);
+            lineAttribute = attributeAt(dialogLeft + 1, titleRow + 1);
+        };
+        fakeKeyboard.type({enter});
+        saveDriverFile(table);
+        std::string what = std::to_string(c.n) + " rows";
+        EXPECT_EQ(title, std::string(" Save configuration to file") + std::string(13, '.')) << what;
+        EXPECT_EQ(field, "zonlok.com                              ") << what;
+        EXPECT_EQ(frame, std::string(40, '.')) << what << ": the frame below the field";
+        if (c.told) {
+            EXPECT_EQ(line, refused + std::string(40 - refused.size(), '.')) << what;
+            EXPECT_EQ(lineAttribute, 0x1E) << what;
+        }
+        EXPECT_EQ(readBytes("zonlok.com"), expectedImage(manyRows(c.n))) << what;
+        expectScreenGivenBack();
+    }
+
+    // The replace question scrolls the four rows: the title, the line, the name, the question.
+    SetUp();
+    setRows(manyRows(largest + 1));
+    writeText("zonlok.com", "old contents");
+    std::string rows[4];
+    fakeKeyboard.onWait = [&] {
+        if (fakeKeyboard.keysRead.size() == 1)
+            for (int r = 0; r < 4; r++)
+                rows[r] = cellsAt(dialogLeft, 10 + r, 40);
+    };
+    fakeKeyboard.type({enter, bigY});
+    saveDriverFile(table);
+    EXPECT_EQ(rows[0].substr(0, 27), " Save configuration to file");
+    EXPECT_EQ(rows[1], refused + std::string(40 - refused.size(), '.'));
+    EXPECT_EQ(rows[2].substr(0, 12), "zonlok.com  ");
+    EXPECT_EQ(rows[3].substr(0, 34), " File already exist. Replace(Y/N)?");
+    EXPECT_EQ(readBytes("zonlok.com").size(), 782u);
+    expectScreenGivenBack();
+}
+
 TEST_F(DriverFileDialog, FiftyRowsAreWrittenAndFiftyOneAreRefusedWithAMessage)
 {
     setRows(manyRows(50));

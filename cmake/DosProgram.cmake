@@ -3,11 +3,13 @@
 # dos/com.ld fails the link when a program outgrows its segment or when code that runs after
 # installing's copy could lie in the landing zone; the map file in build/dos/ shows where the bytes
 # went (tools/program_sizes.sh sums them by folder). Data keeps the alignment of its type
-# (-malign-data=abi): the wider alignment of arrays by default only pads the file.
+# (-malign-data=abi): the wider alignment of arrays by default only pads the file. The stack keeps
+# 4-byte alignment (-mpreferred-stack-boundary=2): nothing here needs more, and the default of 16
+# costs every function that calls another its stack adjustments.
 set(DOS_CXX_FLAGS
     -m16 -march=i386 -Os -ffreestanding -fno-pie -fno-pic -fno-stack-protector -fcf-protection=none
     -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-asynchronous-unwind-tables
-    -ffunction-sections -fdata-sections -malign-data=abi -nostdlib -nostdinc++ -fno-delete-null-pointer-checks
+    -ffunction-sections -fdata-sections -malign-data=abi -mpreferred-stack-boundary=2 -nostdlib -nostdinc++ -fno-delete-null-pointer-checks
     -Wall -Wextra)
 
 set(DOS_LINK_FLAGS

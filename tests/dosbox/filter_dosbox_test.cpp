@@ -22,20 +22,10 @@ uint32_t keyOf(uint8_t drive, uint16_t cylinder, uint8_t head, uint8_t sector)
 
 uint32_t lbaOf(uint16_t cylinder, uint8_t head, uint8_t sector) { return (cylinder * heads + head) * sectors + sector - 1; }
 
-// The assembled image with a table: keys, mode bytes, entryCount, and the extended-request
-// routine with the jump to it and both size fields as the driver file fixture has them.
+// The assembled image with a table, as the driver file fixture builds it.
 std::vector<uint8_t> driverFile(const std::vector<std::pair<uint32_t, uint8_t>>& table)
 {
-    std::vector<uint8_t> image = readHostFile(builtFile("driver/image.bin"));
-    size_t n = table.size();
-    for (size_t i = 0; i < n; i++) {
-        for (int b = 0; b < 4; b++)
-            image[0x168 + 4 * i + b] = (uint8_t)(table[i].first >> (8 * b));
-        image[0x168 + 4 * n + i] = table[i].second;
-    }
-    putWord(image, 0x06A, (uint16_t)n);
-    expectExtendedPart(image, (uint16_t)n);
-    return image;
+    return expectedDriverFileOfKeys(readHostFile(builtFile("driver/image.bin")), table);
 }
 
 // An extended request line for the probe: AX, drive 80h, the sector number, one sector, a fill.

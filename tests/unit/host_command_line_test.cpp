@@ -32,22 +32,11 @@ std::string readText(const fs::path& path)
     return std::string(b.begin(), b.end());
 }
 
-// The assembled image with a table patched in by hand: keys low byte first, then mode bytes, and
-// the extended-request routine or fallback with the sizes as the driver file fixture has them.
+// The assembled image with a table patched in by hand, as the driver file fixture builds it; no
+// previous handler is saved on the host.
 Bytes driverFile(const std::vector<std::pair<uint32_t, uint8_t>>& entries)
 {
-    Bytes image = readBytes(BUILD_DIR "/driver/image.bin");
-    size_t n = entries.size();
-    for (size_t i = 0; i < n; i++) {
-        for (int b = 0; b < 4; b++)
-            image[0x168 + 4 * i + b] = (uint8_t)(entries[i].first >> (8 * b));
-        image[0x168 + 4 * n + i] = entries[i].second;
-    }
-    putWord(image, 0x06A, (uint16_t)n);
-    expectExtendedPart(image, (uint16_t)n);
-    putWord(image, 0x0A7, 0);   // savedVector: no previous handler on the host
-    putWord(image, 0x0A9, 0);
-    return image;
+    return expectedDriverFileOfKeys(readBytes(BUILD_DIR "/driver/image.bin"), entries);
 }
 
 struct Result {

@@ -4,30 +4,80 @@
 #include "driver/set_image_sizes.h"
 
 namespace {
-// A read of a Hidden interval is refused, and so is one of a byte that is no mode.
-int refusesReads(uint16_t n)
+uint16_t modesEndOf(uint16_t n) { return (uint16_t)(tableArea + 5 * n); }
+
+uint16_t routineEndOf(ExtendedHandling handling, uint16_t n)
 {
-    const uint8_t* modes = imageTemplate + tableArea + 4 * n;
-    for (uint16_t i = 0; i < n; i++)
-        if (modes[i] == 3 || modes[i] > 4)
-            return 1;
-    return 0;
+    return (uint16_t)(modesEndOf(n) + (handling == extendedByTable ? extendedRequestLength : 0));
+}
+
+// A near jump's operand counts from the byte behind it.
+void pointJump(uint16_t field, uint16_t target) { setTemplateWord(field, (uint16_t)(target - (field + 2))); }
+
+void copyBehind(uint16_t at, const uint8_t* code, uint16_t length)
+{
+    for (uint16_t i = 0; i < length; i++)
+        imageTemplate[at + i] = code[i];
 }
 }  // namespace
 
+ExtendedHandling extendedHandlingFor(uint16_t n, const uint8_t* modes)
+{
+    if (extendedRequestFits(n))
+        return extendedByTable;
+    // A read of a Hidden interval is refused, and so is one of a byte that is no mode.
+    for (uint16_t i = 0; i < n; i++)
+        if (modes[i] == 3 || modes[i] > 4)
+            return extendedReadsAndWritesRefused;
+    return extendedWritesRefused;
+}
+
+uint16_t extendedTargetOf(ExtendedHandling handling, uint16_t n)
+{
+    switch (handling) {
+    case extendedByTable:
+        return modesEndOf(n);
+    case extendedWritesRefused:
+        return extendedReadsPassed;
+    case extendedReadsAndWritesRefused:
+        break;
+    }
+    return extendedReadsRefused;
+}
+
+uint16_t oneWarningAt(ExtendedHandling handling, uint16_t n)
+{
+    uint16_t at = routineEndOf(handling, n);
+    return at + oneWarningLength <= tableArea + tableAreaLength ? at : 0;
+}
+
+uint16_t warnTargetOf(ExtendedHandling handling, uint16_t n)
+{
+    uint16_t rule = oneWarningAt(handling, n);
+    return rule ? rule : (uint16_t)plainWarning;
+}
+
+uint16_t stampTargetOf(ExtendedHandling handling, uint16_t n)
+{
+    uint16_t rule = oneWarningAt(handling, n);
+    return rule ? (uint16_t)(rule + oneWarningStampOffset) : (uint16_t)refuseAction;
+}
+
+uint16_t residentEndOf(ExtendedHandling handling, uint16_t n)
+{
+    uint16_t rule = oneWarningAt(handling, n);
+    return rule ? (uint16_t)(rule + oneWarningLength) : routineEndOf(handling, n);
+}
+
 uint16_t placeExtendedRequest(uint16_t n)
 {
-    uint16_t modesEnd = (uint16_t)(tableArea + 5 * n);
-    uint16_t target, resident = 0;
-    if (extendedRequestFits(n)) {
-        for (uint16_t i = 0; i < extendedRequestLength; i++)
-            imageTemplate[modesEnd + i] = extendedRequestRoutine[i];
-        target = modesEnd;
-        resident = extendedRequestLength;
-    } else {
-        target = refusesReads(n) ? extendedReadsRefused : extendedReadsPassed;
-    }
-    // A near jump's operand counts from the byte behind it.
-    setTemplateWord(extendedJumpField, (uint16_t)(target - (extendedJumpField + 2)));
-    return setImageSizes(n, resident);
+    ExtendedHandling handling = extendedHandlingFor(n, imageTemplate + tableArea + 4 * n);
+    if (handling == extendedByTable)
+        copyBehind(modesEndOf(n), extendedRequestRoutine, extendedRequestLength);
+    if (uint16_t rule = oneWarningAt(handling, n))
+        copyBehind(rule, oneWarningRoutine, oneWarningLength);
+    pointJump(extendedJumpField, extendedTargetOf(handling, n));
+    pointJump(warnJumpField, warnTargetOf(handling, n));
+    pointJump(stampJumpField, stampTargetOf(handling, n));
+    return setImageSizes(n, (uint16_t)(residentEndOf(handling, n) - modesEndOf(n)));
 }

@@ -9,32 +9,21 @@
 
 #include "driver/extended_request.h"
 #include "driver/image_layout.h"
+#include "driver/image_regions.h"
 #include "driver/image_template.h"
 #include "driver/place_extended_request.h"
 #include "screen/host/file_rules.h"
 
 namespace {
 
-struct ImageRegion {
+struct NamedRegion {
     uint16_t offset;
     uint16_t length;
     const char* what;
 };
 
-// The bytes that a build or an installation writes: the table with whatever follows it there (the
-// extended-request routine among it), and the patch fields. Every other byte of a driver file is
-// the template's own. checkExtendedPart checks the routine and the jump to it.
-const ImageRegion buildDependent[] = {
-    {extendedJumpField, 2, "jump for the extended functions"},
-    {entryCountField, 2, "entry count"},
-    {savedVectorField, 4, "saved vector (filled when the filter is installed)"},
-    {tableArea, tableAreaLength, "table area"},
-    {keepEndField, 2, "resident size"},
-    {breakOffsetField, 2, "break address"},
-};
-
 // Names of the image's parts for the message; where parts nest, the smallest one names a byte.
-const ImageRegion namedRegions[] = {
+const NamedRegion namedRegions[] = {
     {headerNextOffset, 4, "device header: next-driver link"},
     {headerAttributes, 2, "device header: attributes"},
     {headerStrategy, 2, "device header: strategy routine's offset"},
@@ -46,6 +35,8 @@ const ImageRegion namedRegions[] = {
     {extendedJumpField - 1, 1, "near jump for the extended functions (E9h)"},
     {entryCountField - 1, 1, "instruction that loads the entry count (B9h)"},
     {savedVectorField - 1, 1, "far jump to the saved vector (EAh)"},
+    {warnJumpField - 1, 1, "near jump for a System interval (E9h)"},
+    {stampJumpField - 1, 1, "near jump behind the warning screen (E9h)"},
     {traceText, warningText - traceText, "trace text"},
     {warningText, modeDispatch - warningText, "warning text"},
     {modeDispatch, classTable - modeDispatch, "mode dispatch"},
@@ -60,10 +51,10 @@ const ImageRegion namedRegions[] = {
     {imageLength - 1, 1, "far return (CBh) at the end of the interrupt routine"},
 };
 
-template <size_t n> const ImageRegion* regionAt(const ImageRegion (&regions)[n], unsigned offset)
+template <size_t n> const NamedRegion* regionAt(const NamedRegion (&regions)[n], unsigned offset)
 {
-    const ImageRegion* found = nullptr;
-    for (const ImageRegion& region : regions)
+    const NamedRegion* found = nullptr;
+    for (const NamedRegion& region : regions)
         if (offset >= region.offset && offset < region.offset + region.length &&
             (!found || region.length < found->length))
             found = &region;
@@ -105,41 +96,72 @@ std::string padded(const std::string& text, size_t width)
     return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
 
-// What a build writes for the extended functions: the routine right behind the n mode bytes and
-// the near jump to it when there is room for it, else the jump to the fallback that fits the
-// modes. The resident part ends behind the routine, or behind the mode bytes. 1 when the file
-// holds what a build of its table writes: `line` then says what the filter does with the extended
-// functions, `residentEnd` is the file offset where its resident part ends.
-int checkExtendedPart(const std::vector<uint8_t>& bytes, unsigned n, const std::vector<unsigned>& modes,
-                      unsigned& residentEnd, std::string& line, std::string& failure)
+// Where a near jump's operand at `field` leads (a file offset).
+unsigned jumpTarget(const std::vector<uint8_t>& bytes, unsigned field)
 {
-    unsigned modesEnd = tableArea + 5 * n, target = wordAt(bytes, extendedJumpField) + extendedJumpField + 2;
-    residentEnd = modesEnd;
-    if (extendedRequestFits((uint16_t)n)) {
-        residentEnd += extendedRequestLength;
-        line = "extended functions: checked by the table";
-        for (unsigned i = 0; i < extendedRequestLength; i++)
-            if (bytes[modesEnd + i] != extendedRequestRoutine[i]) {
-                failure = "not a driver file: the extended-request routine behind its mode bytes differs at "
-                          "offset " + hex(modesEnd + i, 3);
-                return 0;
-            }
-        if ((target & 0xFFFF) == modesEnd)
-            return 1;
+    return (wordAt(bytes, field) + field + 2) & 0xFFFF;
+}
+
+int holdsCode(const std::vector<uint8_t>& bytes, unsigned at, const uint8_t* code, unsigned length,
+              const char* what, std::string& failure)
+{
+    for (unsigned i = 0; i < length; i++)
+        if (bytes[at + i] != code[i]) {
+            failure = std::string("not a driver file: ") + what + " behind its mode bytes differs at offset " +
+                      hex(at + i, 3);
+            return 0;
+        }
+    return 1;
+}
+
+// What a build writes behind the mode bytes and where it points the filter's three jumps: the
+// extended-request routine or a fallback, the one-warning rule where there is room for it. 1 when
+// the file holds that for its n entries: `lines` then say what the filter does with the extended
+// functions and with repeated refusals, `residentEnd` is the file offset where its resident part ends.
+int checkExtendedPart(const std::vector<uint8_t>& bytes, unsigned n, const std::vector<unsigned>& modes,
+                      unsigned& residentEnd, std::string& lines, std::string& failure)
+{
+    std::vector<uint8_t> modeBytes(modes.begin(), modes.end());
+    ExtendedHandling handling = extendedHandlingFor((uint16_t)n, modeBytes.data());
+    uint16_t rule = oneWarningAt(handling, (uint16_t)n);
+    residentEnd = residentEndOf(handling, (uint16_t)n);
+    if (handling == extendedByTable) {
+        lines = "extended functions: checked by the table\n";
+        if (!holdsCode(bytes, tableArea + 5 * n, extendedRequestRoutine, extendedRequestLength,
+                       "the extended-request routine", failure))
+            return 0;
     } else {
-        int hidden = 0;
-        for (unsigned mode : modes)
-            hidden = hidden || mode == 3;
-        line = "all extended writes refused: table of " + std::to_string(n) + " rows is over " +
-               std::to_string(largestTableWithExtendedRequest);
-        if (hidden)
-            line += ", and all extended reads: it holds a Hidden interval";
-        if ((target & 0xFFFF) == (hidden ? extendedReadsRefused : extendedReadsPassed))
-            return 1;
+        lines = "all extended writes refused: table of " + std::to_string(n) + " rows is over " +
+                std::to_string(largestTableWithExtendedRequest);
+        if (handling == extendedReadsAndWritesRefused)
+            lines += ", and all extended reads: it holds a Hidden interval";
+        lines += "\n";
     }
-    failure = "not a driver file: its jump for the extended functions (to " + hex((target + 0x100) & 0xFFFF, 4) +
-              ") does not fit its " + std::to_string(n) + " entries";
-    return 0;
+    if (rule) {
+        lines += "a refusal repeated at once: no second warning\n";
+        if (!holdsCode(bytes, rule, oneWarningRoutine, oneWarningLength, "the one-warning rule", failure))
+            return 0;
+    } else {
+        lines += "a refusal repeated: the warning every time (table of " + std::to_string(n) + " rows is over " +
+                 std::to_string(largestTableWithOneWarningAlone) + ")\n";
+    }
+    struct {
+        unsigned field, target;
+        const char* what;
+    } jumps[] = {
+        {extendedJumpField, extendedTargetOf(handling, (uint16_t)n), "extended functions"},
+        {warnJumpField, warnTargetOf(handling, (uint16_t)n), "System intervals"},
+        {stampJumpField, stampTargetOf(handling, (uint16_t)n), "the end of the warning screen"},
+    };
+    for (auto& jump : jumps) {
+        unsigned target = jumpTarget(bytes, jump.field);
+        if (target != jump.target) {
+            failure = std::string("not a driver file: its jump for ") + jump.what + " (to " +
+                      hex((target + 0x100) & 0xFFFF, 4) + ") does not fit its " + std::to_string(n) + " entries";
+            return 0;
+        }
+    }
+    return 1;
 }
 
 }  // namespace
@@ -160,9 +182,11 @@ int describeDriverFile(const std::vector<uint8_t>& bytes, std::string& listing, 
         return 0;
     }
     for (unsigned i = 0; i < imageLength; i++) {
-        if (bytes[i] == imageTemplate[i] || regionAt(buildDependent, i))
+        // A build, an activation and the running filter write these; the device header's words are
+        // a file's own.
+        if (bytes[i] == imageTemplate[i] || writtenBy((uint16_t)i, writtenByBuild | writtenByInstall | writtenAtRunTime))
             continue;
-        const ImageRegion* part = regionAt(namedRegions, i);
+        const NamedRegion* part = regionAt(namedRegions, i);
         failure = "not a driver file: the " + std::string(part ? part->what : "image") + " differs at offset " +
                   hex(i, 3) + " (" + hex(bytes[i], 2) + " where a driver file has " + hex(imageTemplate[i], 2) + ")";
         return 0;
@@ -185,8 +209,8 @@ int describeDriverFile(const std::vector<uint8_t>& bytes, std::string& listing, 
         }
     }
     unsigned residentEnd;
-    std::string extendedLine;
-    if (!checkExtendedPart(bytes, n, modes, residentEnd, extendedLine, failure))
+    std::string extendedLines;
+    if (!checkExtendedPart(bytes, n, modes, residentEnd, extendedLines, failure))
         return 0;
     unsigned keepEnd = wordAt(bytes, keepEndField), breakOffset = wordAt(bytes, breakOffsetField);
     if (keepEnd != programOffsetBase + residentEnd || breakOffset != residentEnd) {
@@ -198,7 +222,7 @@ int describeDriverFile(const std::vector<uint8_t>& bytes, std::string& listing, 
     listing = std::to_string(n) + (n == 1 ? " entry" : " entries") + "; resident " +
               std::to_string(residentEnd) + " bytes as a device driver, " +
               std::to_string(programOffsetBase + residentEnd + 1) + " bytes with its PSP as a program\n";
-    listing += extendedLine + "\n";
+    listing += extendedLines;
     listing += "  #  drive  cyl  head  sec  mode    key        covers\n";
     // The filter compares the request with the keys from the second one on and takes the entry
     // just before the first key above it: entry 0 serves everything below the second key (below

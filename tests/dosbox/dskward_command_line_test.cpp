@@ -241,3 +241,118 @@ TEST(DskwardInDosbox, WhenTheFirstOfTwoDisksFillsTheRowsItSaysSoAndTheSecondRefu
     EXPECT_TRUE(readHostFile(second) == secondBefore) << "a write reached the second disk";
 }
 }  // namespace
+
+namespace {
+std::string hex4(unsigned value)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", value);
+    return text;
+}
+
+// The segment of the interrupt 13h handler in DOSLIST's output ("I13 SSSS:OOOO").
+unsigned vectorSegmentIn(const std::string& list)
+{
+    size_t at = list.find("I13 ");
+    return at == std::string::npos ? 0 : hexValue(list.substr(at + 4, 4));
+}
+
+// DOSLIST's memory control blocks, as the lines show them.
+std::string blockLines(const std::string& list)
+{
+    std::string blocks;
+    for (const std::string& line : resultLines(list))
+        if (line.rfind("MCB ", 0) == 0)
+            blocks += line + "\n";
+    return blocks;
+}
+
+std::string programLine(unsigned segment, unsigned rows)
+{
+    return "Protector at segment " + hex4(segment) + "h, loaded as a program: " +
+           std::to_string(256 + residentImageBytes(rows) + 1) + " bytes with its PSP\r\n";
+}
+
+const std::string tableHead = "extended functions: checked by the table\r\n"
+                              "  #  drive  cyl  head  sec  mode    key        covers\r\n";
+}  // namespace
+
+TEST(DskwardInDosbox, ListsWhatIsResidentAndInstallsAgainOnlyADifferentTable)
+{
+    DosboxRun dos;
+    Bytes original = exampleImage();
+    fs::path image = writeImage(dos, original);
+    dos.addDisk({image, cylinders, heads, sectorsPerTrack});
+    dos.addFile(builtProgram("DSKWARD.COM"), "DSKWARD.COM");
+    dos.addFile(builtFile("probes/DOSLIST.COM"), "DOSLIST.COM");
+    dos.addFile(builtFile("probes/INT13.COM"), "INT13.COM");
+    // C:R keeps C's, D's and E's data areas Read; D:H, installed in front of it, makes D's and E's
+    // Hidden and leaves C's Write, which does not loosen the first one's Read.
+    dos.writeFile("REQUESTS.TXT", request('W', 0x80, 0, 1, 2) +   // C data: refused by C:R
+                                      request('R', 0x80, 0, 1, 2) +   // C data: both let it be read
+                                      request('R', 0x80, 500, 1, 2) + // D data: refused by D:H
+                                      request('W', 0x80, 800, 1, 2)); // E data: refused
+    dos.addCommand("DSKWARD.COM /L > NONE.TXT");
+    dos.addCommand("IF ERRORLEVEL 1 ECHO one> NONE1.TXT");
+    dos.addCommand("DSKWARD.COM C:R > FIRST.TXT");
+    dos.addCommand("DOSLIST.COM > LIST1.TXT");
+    dos.addCommand("DSKWARD.COM /L > LISTED1.TXT");
+    dos.addCommand("DSKWARD.COM c:r > SAME.TXT");
+    dos.addCommand("IF ERRORLEVEL 1 ECHO one> SAME1.TXT");
+    dos.addCommand("DOSLIST.COM > LIST2.TXT");
+    dos.addCommand("DSKWARD.COM D:H > SECOND.TXT");
+    dos.addCommand("DOSLIST.COM > LIST3.TXT");
+    dos.addCommand("DSKWARD.COM /L > LISTED2.TXT");
+    dos.addCommand("INT13.COM");
+    ASSERT_TRUE(dos.run()) << dos.log();
+
+    EXPECT_EQ(dos.readText("NONE.TXT"), "No protector resident.\r\n");
+    EXPECT_EQ(dos.readText("NONE1.TXT"), "one\r\n");
+    EXPECT_EQ(dos.readText("FIRST.TXT"), dskwardInstalledDos);
+
+    const std::string first = dos.readText("LIST1.TXT"), second = dos.readText("LIST3.TXT");
+    const unsigned firstSegment = vectorSegmentIn(first), secondSegment = vectorSegmentIn(second);
+    ASSERT_NE(firstSegment, 0u) << first;
+    ASSERT_NE(secondSegment, 0u) << second;
+    EXPECT_NE(firstSegment, secondSegment);
+    const std::string readFromC = tableHead +
+        "  1  A:       0     0    0  Write   00000000   A: 0/0/0       up to HD0 0/0/1\r\n"
+        "  2  HD0      0     0    1  System  80000001   HD0 0/0/1      up to HD0 0/1/2\r\n"
+        "  3  HD0      0     1    2  Read    80000042   HD0 0/1/2      up to HD0 500/0/1\r\n"
+        "  4  HD0    500     0    1  System  807D0001   HD0 500/0/1    up to HD0 500/1/2\r\n"
+        "  5  HD0    500     1    2  Read    807D0042   HD0 500/1/2    up to HD0 800/0/1\r\n"
+        "  6  HD0    800     0    1  System  80C80001   HD0 800/0/1    up to HD0 800/1/2\r\n"
+        "  7  HD0    800     1    2  Read    80C80042   HD0 800/1/2 to the end of all disks\r\n";
+    const std::string hiddenFromD = tableHead +
+        "  1  A:       0     0    0  Write   00000000   A: 0/0/0       up to HD0 0/0/1\r\n"
+        "  2  HD0      0     0    1  System  80000001   HD0 0/0/1      up to HD0 0/1/2\r\n"
+        "  3  HD0      0     1    2  Write   80000042   HD0 0/1/2      up to HD0 500/0/1\r\n"
+        "  4  HD0    500     0    1  System  807D0001   HD0 500/0/1    up to HD0 500/1/2\r\n"
+        "  5  HD0    500     1    2  Hidden  807D0042   HD0 500/1/2    up to HD0 800/0/1\r\n"
+        "  6  HD0    800     0    1  System  80C80001   HD0 800/0/1    up to HD0 800/1/2\r\n"
+        "  7  HD0    800     1    2  Hidden  80C80042   HD0 800/1/2 to the end of all disks\r\n";
+    EXPECT_EQ(dos.readText("LISTED1.TXT"), programLine(firstSegment, 7) + readFromC);
+
+    // The same table again: one line, exit status 0, and DOS's memory as it was.
+    EXPECT_EQ(dos.readText("SAME.TXT"), "Protector already resident with this table: nothing installed.\r\n");
+    EXPECT_EQ(dos.readText("SAME1.TXT"), "");
+    EXPECT_EQ(blockLines(dos.readText("LIST2.TXT")), blockLines(first));
+    EXPECT_EQ(vectorSegmentIn(dos.readText("LIST2.TXT")), firstSegment);
+
+    // Another table goes in front, and says that both apply.
+    EXPECT_EQ(dos.readText("SECOND.TXT"),
+              "Another protector is resident: both apply, no mode gets looser until a restart.\r\n" + dskwardInstalledDos);
+    EXPECT_EQ(dos.readText("LISTED2.TXT"), "2 protectors resident, nearest first; each applies its own table.\r\n\r\n" +
+                                               programLine(secondSegment, 7) + hiddenFromD + "\r\n" +
+                                               programLine(firstSegment, 7) + readFromC);
+
+    std::vector<std::string> r = resultLines(dos.readText("RESULTS.TXT"));
+    ASSERT_EQ(r.size(), 4u) << dos.readText("RESULTS.TXT");
+    EXPECT_EQ(resultField(r[0], "AX"), "0301") << r[0];
+    EXPECT_EQ(resultField(r[0], "CF"), "1") << "the first filter's Read holds: " << r[0];
+    EXPECT_EQ(resultField(r[1], "CF"), "0") << r[1];
+    EXPECT_EQ(resultField(r[1], "DATA"), hexBytes(original.data() + lbaOf(0, 1, 2) * 512, 512));
+    EXPECT_EQ(resultField(r[2], "CF"), "1") << "the second filter's Hidden holds: " << r[2];
+    EXPECT_EQ(resultField(r[3], "CF"), "1") << r[3];
+    EXPECT_TRUE(readHostFile(image) == original) << "a write reached the disk";
+}

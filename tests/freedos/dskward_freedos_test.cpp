@@ -4,12 +4,12 @@
 // saves for the same disk and keys.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tests/fixtures/dos_program_texts.h"
 #include "tests/fixtures/expected_driver_file.h"
+#include "tests/fixtures/resident_listing_texts.h"
 #include "tests/freedos/dos_list.h"
 #include "tests/freedos/fat_disk.h"
 #include "tests/freedos/freedos_harness.h"
@@ -42,18 +42,32 @@ TEST_F(DskwardUnderFreedos, UsageTextThenTheBannerAndExitStatus10)
     EXPECT_EQ(dos.readText("STATUS.TXT"), "10 \r\n");
 }
 
+// A run with a FAT16 drive C that holds OLD.BIN, and on the floppy DSKWARD.COM (from the floppy
+// users take), DOSLIST.COM and NEW.BIN to copy onto C.
+struct RunWithDiskC {
+    FreedosRun dos;
+    FatDisk disk{dos.folder() / "disk.img", 0x06};
+    const std::vector<uint8_t> old = pattern(3000);
+    std::vector<uint8_t> before;   // the disk image as it was made
+
+    RunWithDiskC()
+    {
+        if (!disk.error.empty() || !disk.putFile("OLD.BIN", old))
+            return;
+        before = disk.bytes();
+        dos.setHardDisk(disk.path);
+        dos.addFileFromImage(distributionFloppy(), "DSKWARD.COM");
+        dos.addFile(builtFile("probes/DOSLIST.COM"), "DOSLIST.COM");
+        dos.writeFile("NEW.BIN", pattern(2000));
+    }
+};
+
 TEST_F(DskwardUnderFreedos, DriveArgumentsInstallTheFilterThatThenRefusesDosItsWrites)
 {
-    FreedosRun dos;
-    FatDisk disk(dos.folder() / "disk.img", 0x06);
-    ASSERT_EQ(disk.error, "");
-    const std::vector<uint8_t> old = pattern(3000);
-    ASSERT_TRUE(disk.putFile("OLD.BIN", old)) << disk.error;
-    const std::vector<uint8_t> before = disk.bytes();
-    dos.setHardDisk(disk.path);
-    dos.addFileFromImage(distributionFloppy(), "DSKWARD.COM");
-    dos.addFile(builtFile("probes/DOSLIST.COM"), "DOSLIST.COM");
-    dos.writeFile("NEW.BIN", pattern(2000));
+    RunWithDiskC run;
+    ASSERT_FALSE(run.before.empty()) << run.disk.error;
+    FreedosRun& dos = run.dos;
+    const std::vector<uint8_t>& old = run.old;
     dos.addCommand("DSKWARD.COM C:R > INSTALL.TXT");
     dos.addCommand("DOSLIST.COM > LIST.TXT");
     dos.addCommand("COPY C:\\OLD.BIN A:\\OLD.BIN");
@@ -66,7 +80,7 @@ TEST_F(DskwardUnderFreedos, DriveArgumentsInstallTheFilterThatThenRefusesDosItsW
     EXPECT_TRUE(dos.readFile("OLD.BIN") == old);
     EXPECT_GE(dos.criticalErrors, 1) << screenText(dos.lastScreen);
     EXPECT_EQ(dos.warnings, 0);
-    EXPECT_TRUE(disk.bytes() == before) << "a write reached the disk";
+    EXPECT_TRUE(run.disk.bytes() == run.before) << "a write reached the disk";
 
     // The merged table: the floppies Write, the master boot record and C's boot sector System,
     // C's data Read: 3 entries.
@@ -77,17 +91,8 @@ TEST_F(DskwardUnderFreedos, DriveArgumentsInstallTheFilterThatThenRefusesDosItsW
 // The table DSKWARD.COM builds from C:R on a one-partition disk: the floppies Write, the master boot
 // record and C's boot sector System, C's data Read; and from C:W, the same with C's data Write.
 const std::vector<ExpectedRow> readC = {{0, 0, 0, 0, 0x00}, {0, 2, 0, 1, 0x80}, {0, 1, 1, 2, 0x80}};
-const std::string tableHead = "extended functions: checked by the table\r\n"
-                              "  #  drive  cyl  head  sec  mode    key        covers\r\n"
-                              "  1  A:       0     0    0  Write   00000000   A: 0/0/0       up to HD0 0/0/1\r\n"
-                              "  2  HD0      0     0    1  System  80000001   HD0 0/0/1      up to HD0 0/1/2\r\n";
-
-std::string hex4(unsigned value)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "%04X", value);
-    return text;
-}
+const std::string firstRows = "  1  A:       0     0    0  Write   00000000   A: 0/0/0       up to HD0 0/0/1\n"
+                              "  2  HD0      0     0    1  System  80000001   HD0 0/0/1      up to HD0 0/1/2\n";
 
 // DOSLIST's device chain and memory control blocks, without the vector.
 std::string chainsOf(const std::string& list)
@@ -106,17 +111,11 @@ std::string chainsOf(const std::string& list)
 
 TEST_F(DskwardUnderFreedos, ListsTheDriverFromConfigSysAndInstallsAgainOnlyADifferentTable)
 {
-    FreedosRun dos;
-    FatDisk disk(dos.folder() / "disk.img", 0x06);
-    ASSERT_EQ(disk.error, "");
-    const std::vector<uint8_t> old = pattern(3000);
-    ASSERT_TRUE(disk.putFile("OLD.BIN", old)) << disk.error;
-    const std::vector<uint8_t> before = disk.bytes();
-    dos.setHardDisk(disk.path);
-    dos.addFileFromImage(distributionFloppy(), "DSKWARD.COM");
-    dos.addFile(builtFile("probes/DOSLIST.COM"), "DOSLIST.COM");
+    using namespace resident_texts;
+    RunWithDiskC run;
+    ASSERT_FALSE(run.before.empty()) << run.disk.error;
+    FreedosRun& dos = run.dos;
     dos.writeFile("ZONLOK.COM", expectedDriverFile(readBytes(builtFile("driver/image.bin").string()), readC));
-    dos.writeFile("NEW.BIN", pattern(2000));
     dos.addConfigLine("DEVICE=A:\\ZONLOK.COM");
     dos.addCommand("DSKWARD.COM /L > LISTED1.TXT");
     dos.addExitStatusCommands("STATUS1.TXT", {1, 0});
@@ -139,33 +138,28 @@ TEST_F(DskwardUnderFreedos, ListsTheDriverFromConfigSysAndInstallsAgainOnlyADiff
         if (d.name == "Kolvex .")
             device = d.segment;
     ASSERT_NE(device, 0) << first;
-    const std::string deviceLine = "Protector at segment " + hex4(device) + "h, loaded as a device driver: " +
-                                   std::to_string(residentImageBytes(3)) + " bytes\r\n";
-    const std::string readTable = tableHead + "  3  HD0      0     1    2  Read    80000042   HD0 0/1/2 to the end of all disks\r\n";
-    EXPECT_EQ(dos.readText("LISTED1.TXT"), deviceLine + readTable);
+    const std::string readTable =
+        deviceLine(device, 3) + tableHead + firstRows + "  3  HD0      0     1    2  Read    80000042   HD0 0/1/2 to the end of all disks\n";
+    EXPECT_EQ(dos.readText("LISTED1.TXT"), dosLines(readTable));
     EXPECT_EQ(dos.readText("STATUS1.TXT"), "0 \r\n");
 
     // The table DEVICE= loaded: nothing installed, status 0, DOS's chains as they were.
-    EXPECT_EQ(dos.readText("SAME.TXT"), "Protector already resident with this table: nothing installed.\r\n");
+    EXPECT_EQ(dos.readText("SAME.TXT"), dosLines(alreadyResident));
     EXPECT_EQ(dos.readText("STATUS2.TXT"), "0 \r\n");
     EXPECT_EQ(chainsOf(dos.readText("LIST2.TXT")), chainsOf(first));
     EXPECT_EQ(parseDosList(dos.readText("LIST2.TXT")).vectorSegment, device - 0x10);
 
     // C:W goes in front and says both apply: C's data stays Read, so DOS still cannot write there.
-    EXPECT_EQ(dos.readText("SECOND.TXT"),
-              "Another protector is resident: both apply, no mode gets looser until a restart.\r\n" + dskwardInstalledDos);
+    EXPECT_EQ(dos.readText("SECOND.TXT"), dosLines(anotherResident) + dskwardInstalledDos);
     const std::string third = dos.readText("LIST3.TXT");
     const DosList after = parseDosList(third);
     expectResidentProgram(after, 3, third);
     EXPECT_EQ(dos.readText("LISTED2.TXT"),
-              "2 protectors resident, nearest first; each applies its own table.\r\n\r\n"
-              "Protector at segment " + hex4(after.vectorSegment) + "h, loaded as a program: " +
-                  std::to_string(256 + residentImageBytes(3) + 1) + " bytes with its PSP\r\n" + tableHead +
-                  "  3  HD0      0     1    2  Write   80000042   HD0 0/1/2 to the end of all disks\r\n\r\n" +
-                  deviceLine + readTable);
-    EXPECT_TRUE(dos.readFile("OLD.BIN") == old);
+              dosLines(severalResident(2) + programLine(after.vectorSegment, 3) + tableHead + firstRows +
+                       "  3  HD0      0     1    2  Write   80000042   HD0 0/1/2 to the end of all disks\n\n" + readTable));
+    EXPECT_TRUE(dos.readFile("OLD.BIN") == run.old);
     EXPECT_GE(dos.criticalErrors, 1) << screenText(dos.lastScreen);
-    EXPECT_TRUE(disk.bytes() == before) << "a write reached the disk";
+    EXPECT_TRUE(run.disk.bytes() == run.before) << "a write reached the disk";
 }
 
 TEST_F(DskwardUnderFreedos, EditorSavesTheDriverFileTheLinuxBuildSavesAndGivesTheScreenBack)

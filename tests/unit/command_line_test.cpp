@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,6 +23,7 @@
 #include "tests/fixtures/crowded_disks.h"
 #include "tests/fixtures/disk_builder.h"
 #include "tests/fixtures/expected_driver_file.h"
+#include "tests/fixtures/resident_listing_texts.h"
 #include "tests/fixtures/resident_machine.h"
 #include "tests/fixtures/table_rows.h"
 
@@ -393,6 +393,7 @@ TEST_F(CommandLine, WhenTheSurveyRunsOutOfRowsItSaysSoAndLaterDisksStaySystem)
 // ---- What is resident: the listing (/L), and installing where a filter of ours is resident ------
 
 namespace {
+using namespace resident_texts;
 using Entries = std::vector<std::pair<uint32_t, uint8_t>>;
 
 std::vector<uint8_t> driverFileOf(const Entries& entries)
@@ -405,10 +406,8 @@ const Entries readFromCKeys = {{0x00000000, W}, {0x80000001, S}, {0x80000042, R}
                                {0x807D0042, R}, {0x80C80001, S}, {0x80C80042, R}};
 const Entries threeKeys = {{0x00000000, W}, {0x80000001, S}, {0x80000042, R}};
 
-const std::string columnHeads = "  #  drive  cyl  head  sec  mode    key        covers\n";
-const std::string checkedByTheTable = "extended functions: checked by the table\n";
 const std::string readFromCListing =
-    checkedByTheTable + columnHeads +
+    tableHead +
     "  1  A:       0     0    0  Write   00000000   A: 0/0/0       up to HD0 0/0/1\n"
     "  2  HD0      0     0    1  System  80000001   HD0 0/0/1      up to HD0 0/1/2\n"
     "  3  HD0      0     1    2  Read    80000042   HD0 0/1/2      up to HD0 500/0/1\n"
@@ -417,29 +416,10 @@ const std::string readFromCListing =
     "  6  HD0    800     0    1  System  80C80001   HD0 800/0/1    up to HD0 800/1/2\n"
     "  7  HD0    800     1    2  Read    80C80042   HD0 800/1/2 to the end of all disks\n";
 const std::string threeKeysListing =
-    checkedByTheTable + columnHeads +
+    tableHead +
     "  1  A:       0     0    0  Write   00000000   A: 0/0/0       up to HD0 0/0/1\n"
     "  2  HD0      0     0    1  System  80000001   HD0 0/0/1      up to HD0 0/1/2\n"
     "  3  HD0      0     1    2  Read    80000042   HD0 0/1/2 to the end of all disks\n";
-
-std::string hex4(unsigned value)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "%04X", value);
-    return text;
-}
-
-std::string programLine(uint16_t segment, unsigned rows)
-{
-    return "Protector at segment " + hex4(segment) + "h, loaded as a program: " +
-           std::to_string(256 + residentImageBytes(rows) + 1) + " bytes with its PSP\n";
-}
-
-std::string deviceLine(uint16_t segment, unsigned rows)
-{
-    return "Protector at segment " + hex4(segment) + "h, loaded as a device driver: " +
-           std::to_string(residentImageBytes(rows)) + " bytes\n";
-}
 
 bool installedAnything(const std::vector<std::string>& calls)
 {
@@ -470,7 +450,7 @@ TEST_F(CommandLine, ListShowsEachProtectorNearestFirstWithItsTable)
         Outcome outcome = run(arguments);
         EXPECT_FALSE(outcome.installed) << arguments[0];
         EXPECT_EQ(outcome.status, 0) << arguments[0];
-        EXPECT_EQ(fakeDos.output, "2 protectors resident, nearest first; each applies its own table.\n\n" +
+        EXPECT_EQ(fakeDos.output, severalResident(2) +
                                       programLine(psp, 7) + readFromCListing + "\n" + deviceLine(device, 3) +
                                       threeKeysListing)
             << arguments[0];
@@ -506,7 +486,7 @@ TEST_F(CommandLine, ListSaysWhenAHandlerThatIsNotOursStandsInFrontOfProtectors)
     uint16_t nearest = again.runProgram(driverFileOf(threeKeys));
     outcome = run({"/L"});
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(fakeDos.output, "3 protectors resident, nearest first; each applies its own table.\n\n" +
+    EXPECT_EQ(fakeDos.output, severalResident(3) +
                                   programLine(nearest, 3) + threeKeysListing + "\n" + "A handler that is not ours (" +
                                   hex4(foreign) + ":0040) stands in front of the protectors below:\n"
                                   "another program hooked the disk service after them.\n" +
@@ -533,8 +513,7 @@ TEST_F(CommandLine, InstallingWhereAnotherTableIsResidentSaysBothApplyAndGoesInF
         const uint32_t before = pc.vector();
         Outcome outcome = run({"C:R"});
         ASSERT_TRUE(outcome.installed) << c.what;
-        EXPECT_EQ(fakeDos.output, "Another protector is resident: both apply, no mode gets looser until a restart.\n" +
-                                      installationMessage)
+        EXPECT_EQ(fakeDos.output, anotherResident + installationMessage)
             << c.what;
         // The new filter stands in front and passes on to what stood in the vector.
         uint16_t base = fakeResidentDos.programSegment;
@@ -573,7 +552,7 @@ TEST_F(CommandLine, InstallingTheTableThatIsResidentInstallsNothing)
         Outcome outcome = run({"c:r"});
         EXPECT_FALSE(outcome.installed) << c.what;
         EXPECT_EQ(outcome.status, 0) << c.what;
-        EXPECT_EQ(fakeDos.output, "Protector already resident with this table: nothing installed.\n") << c.what;
+        EXPECT_EQ(fakeDos.output, alreadyResident) << c.what;
         EXPECT_FALSE(installedAnything(fakeResidentDos.calls)) << c.what;
         EXPECT_TRUE(emulatedPc().memory == memoryBefore) << c.what;
     }

@@ -5,10 +5,11 @@
 #include "screen/standard_output.h"
 
 namespace {
-enum { statusListed = 0, statusNoneResident = 1 };
+enum { statusListed = 0, statusNoneResident = 1, statusNotWritten = 255 };
 
 struct StandardOutputLines : LineOutput {
-    void line(const char* text) override { writeLine(text); }
+    int written = 1;
+    void line(const char* text) override { written = writeLine(text) && written; }
 };
 
 void listFilter(const ResidentFilter& filter, LineOutput& out)
@@ -46,7 +47,7 @@ int listResidentProtectors()
     StandardOutputLines out;
     if (found.count == 0) {
         out.line("No protector resident.");
-        return statusNoneResident;
+        return out.written ? statusNoneResident : statusNotWritten;
     }
     if (found.count > 1) {
         TextLine line;
@@ -61,5 +62,5 @@ int listResidentProtectors()
             sayForeignInFront(found, out);
         listFilter(found.filters[i], out);
     }
-    return statusListed;
+    return out.written ? statusListed : statusNotWritten;
 }

@@ -3,5 +3,6 @@
 // installed and no disk is read.
 #pragma once
 
-// The exit status: 0 when a protector is resident, 1 when none is.
+// The exit status: 0 when a protector is resident, 1 when none is; 255 when the list could not be
+// written whole.
 int listResidentProtectors();

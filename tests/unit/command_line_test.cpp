@@ -440,6 +440,18 @@ TEST_F(CommandLine, ListWithNothingResidentSaysSoWithStatus1AndReadsNoDisk)
     EXPECT_FALSE(installedAnything(fakeResidentDos.calls));
 }
 
+TEST_F(CommandLine, ListThatCannotBeWrittenWholeEndsWithStatus255)
+{
+    for (bool resident : {false, true}) {
+        SetUp();
+        ResidentMachine pc(fakeResidentDos.programSegment);
+        if (resident)
+            pc.loadDevice(driverFileOf(threeKeys));
+        fakeDos.outputRoom = 10;
+        EXPECT_EQ(run({"/L"}).status, 255) << resident;
+    }
+}
+
 TEST_F(CommandLine, ListShowsEachProtectorNearestFirstWithItsTable)
 {
     for (std::vector<std::string> arguments : std::vector<std::vector<std::string>>{{"/L"}, {"/l"}, {"-L"}, {"/L", "C:S"}}) {

@@ -9,6 +9,8 @@ enum { cellTextLength = 5 };
 // Kind/letter labels by RowKind; a data row's letter goes into the third position.
 const char* const kindLabels[8] = {"     ", " MBR ", "PART ", " BOOT", "EXTND", "?????", "?????", "?????"};
 enum { letterPosition = 2 };
+// A data row that stands for no DOS drive.
+const char noLetterLabel[] = "  -  ";
 
 // Mode texts by AccessMode.
 const char* const modeTexts[] = {"Write", " Read", " Sys ", "Hiden", "Ignor"};
@@ -48,11 +50,14 @@ void show(const char* text) { workingTable.listWindow.print(text, 0); }
 void drawLetterCell(const LetterCell& cell)
 {
     char text[cellTextLength + 1];
+    uint8_t letter = (uint8_t)(cell.stored >> 3);
     const char* label = kindLabels[cell.stored & 7];
+    if ((cell.stored & 7) == kindData && letter == noLetter)
+        label = noLetterLabel;
     for (int i = 0; i <= cellTextLength; ++i)
         text[i] = label[i];
-    if ((cell.stored & 7) == kindData)
-        text[letterPosition] = (char)('A' + (cell.stored >> 3));
+    if (label == kindLabels[kindData])
+        text[letterPosition] = (char)('A' + letter);
     show(text);
 }
 

@@ -46,12 +46,17 @@ constexpr KindHint kindHints[8] = {
 void showKindHint(uint16_t value)
 {
     uint8_t kind = value & 7;
+    uint8_t letterIndex = (uint8_t)((value & 0xFF) >> 3);
     if (kind == kindData) {
         printPieces(screenWindow, letterKeys);
         moveTo(letterTextColumn);
-        screenWindow.print("equialent log disk ", hintTextColour);
-        const char letter[2] = {(char)('A' + ((value & 0xFF) >> 3)), 0};
-        screenWindow.print(letter, hintValueColour);
+        if (letterIndex == noLetter) {
+            screenWindow.print("no log disk", hintValueColour);
+        } else {
+            screenWindow.print("equialent log disk ", hintTextColour);
+            const char letter[2] = {(char)('A' + letterIndex), 0};
+            screenWindow.print(letter, hintValueColour);
+        }
     } else if (kindHints[kind].name) {
         screenWindow.print(kindHints[kind].name, hintKeyColour);
         screenWindow.print(kindHints[kind].explanation, hintTextColour);

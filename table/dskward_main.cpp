@@ -102,6 +102,11 @@ int installFromCommandLine(int argc, char** argv)
 }
 }  // namespace
 
+int writeBanner()
+{
+    return writeLines(bannerLines, sizeof bannerLines / sizeof bannerLines[0]) ? statusDone : statusBannerFailed;
+}
+
 int runDskward(int argc, char** argv)
 {
     switch (chooseRunWay(argc, argv)) {
@@ -116,5 +121,5 @@ int runDskward(int argc, char** argv)
     case runWayInstall:
         return installFromCommandLine(argc, argv);
     }
-    return writeLines(bannerLines, sizeof bannerLines / sizeof bannerLines[0]) ? statusDone : statusBannerFailed;
+    return writeBanner();
 }

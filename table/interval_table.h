@@ -12,6 +12,9 @@ enum { keep = -1 };
 
 // Bits 0-2 of a row's kind/letter byte; bits 3-7 hold the logical drive number (0 = A).
 enum RowKind : uint8_t { kindData = 0, kindMbr = 1, kindPart = 2, kindBoot = 3, kindExtended = 4 };
+// The letter field of a data row that stands for no DOS drive (the editor's letter dialog gives
+// 0-23): a row of a driver file that lies at none of the disks' structures.
+enum RowLetter : uint8_t { noLetter = 31 };
 
 enum { tableRows = 64, rowColumns = 6, applyModeRowLimit = 26 };
 
@@ -77,6 +80,7 @@ public:
     static int samePosition(const TableRow& a, const TableRow& b);
 
     RowKind kind() const { return (RowKind)(kindLetter.stored & 7); }
+    uint8_t letter() const { return (uint8_t)(kindLetter.stored >> 3); }
 };
 
 class IntervalTable : public TableItem {

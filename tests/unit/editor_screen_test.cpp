@@ -105,7 +105,7 @@ struct CellCase {
 const CellCase cellCases[] = {
     {letterCell, 0x00, "  A  ", 0},
     {letterCell, 0x20, "  E  ", 0},   // data row, letter index 4
-    {letterCell, 0xF8, "  `  ", 0},   // letter index 31: the character A + 31
+    {letterCell, 0xF8, "  -  ", 0},   // letter index 31: a data row that stands for no drive
     {letterCell, 0x01, " MBR ", 0},
     {letterCell, 0xF9, " MBR ", 0},   // letter bits do not show on a structural row
     {letterCell, 0x02, "PART ", 0},
@@ -175,6 +175,7 @@ struct HintCase {
 
 const HintCase hintCases[] = {
     {columnLetter, 0x20, "letter_data_E"},
+    {columnLetter, 0xF8, "letter_none"},        // letter index 31: no drive
     {columnLetter, 0x01, "letter_mbr"},
     {columnLetter, 0xF9, "letter_mbr"},         // the letter bits do not matter
     {columnLetter, 0x13, "letter_boot"},

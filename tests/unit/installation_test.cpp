@@ -57,3 +57,35 @@ TEST(Installation, TheProgramGoesToBinAndTheDosFilesToShareDskward)
         EXPECT_EQ(readBytes((prefix / "share" / "dskward" / "dskward.img").string()), readBytes(floppy.string()));
     }
 }
+
+TEST(Installation, TheManualPageAndTheBashCompletionGoWhereManAndBashCompletionLook)
+{
+    ScratchFolder scratch("installation-docs");
+    ASSERT_FALSE(scratch.path.empty());
+    const fs::path prefix = scratch.path / "prefix";
+    std::string command = std::string("'") + CMAKE_COMMAND + "' --install '" + BUILD_DIR + "' --prefix '" +
+                          prefix.string() + "' >install.log 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    const fs::path page = prefix / "share" / "man" / "man1" / "dskward.1";
+    EXPECT_EQ(readBytes(page.string()), readBytes(SOURCE_DIR "/linux/dskward.1"));
+    // man finds it by name under the prefix.
+    ASSERT_EQ(std::system(("MANPATH='" + (prefix / "share" / "man").string() + "' MANWIDTH=80 man dskward "
+                           ">page.txt 2>&1").c_str()),
+              0);
+    std::vector<uint8_t> shown = readBytes("page.txt");
+    EXPECT_NE(std::string(shown.begin(), shown.end()).find("DSKWARD(1)"), std::string::npos);
+
+    const fs::path completion = prefix / "share" / "bash-completion" / "completions" / "dskward";
+    EXPECT_EQ(readBytes(completion.string()), readBytes(SOURCE_DIR "/linux/dskward.bash-completion"));
+    // The bash-completion package's loader finds it by the command's name under the prefix's share/.
+    const char* loader = "/usr/share/bash-completion/bash_completion";
+    ASSERT_TRUE(fs::exists(loader)) << "the bash-completion package (tools/setup.sh installs it)";
+    ASSERT_EQ(std::system(("XDG_DATA_DIRS='" + (prefix / "share").string() + "' bash -c 'source " + loader +
+                           "; if type _comp_load >/dev/null 2>&1; then _comp_load dskward; "
+                           "else __load_completion dskward; fi; complete -p dskward' >complete.txt 2>&1")
+                              .c_str()),
+              0);
+    std::vector<uint8_t> registered = readBytes("complete.txt");
+    EXPECT_EQ(std::string(registered.begin(), registered.end()), "complete -F _dskward dskward\n");
+}

@@ -39,7 +39,8 @@ const char helpText[] =
     "        every word after it is an argument, not an option\n"
     "\n"
     "ARGUMENTS are those of DSKWARD.COM: none opens the editor, /? (or -?) shows its usage text,\n"
-    "and drive arguments such as A:I C:S E:H G:W build the driver at once.\n"
+    "/L (or -L) lists the protectors resident (the emulated PC has none), and drive arguments\n"
+    "such as A:I C:S E:H G:W build the driver at once.\n"
     "\n"
     "Disks are only read. A driver file is written only where a regular file or nothing stands,\n"
     "never onto a disk given with --disk (by any name or link, nor onto the file behind a loop\n"
@@ -48,7 +49,8 @@ const char helpText[] =
     "\n"
     "Exit status: 0 done (10 after DSKWARD.COM's banner), 1 failed (a disk image, a driver file\n"
     "that cannot be written, a file that is not a driver file, standard output that cannot be\n"
-    "written), 2 options misused (or a file for --dump that cannot be read).\n";
+    "written; for /L, no protector resident), 2 options misused (or a file for --dump that\n"
+    "cannot be read).\n";
 
 enum { statusDone = 0, statusFailed = 1, statusBadOption = 2, optionsRead = -1 };
 
@@ -117,8 +119,9 @@ int readOptions(int argc, char** argv, HostOptions& options)
     optind = 1;
     options.dosWords.push_back(argv[0]);
     for (;;) {
-        // DOS's own usage word (-? like /?) is an argument of the main routine, not an option.
-        if (optind < argc && argv[optind][0] == '-' && argv[optind][1] == '?') {
+        // DOS's own words -? (like /?) and -L (like /L) are arguments of the main routine, not options.
+        if (optind < argc && argv[optind][0] == '-' &&
+            (argv[optind][1] == '?' || ((argv[optind][1] | 0x20) == 'l' && argv[optind][2] == 0))) {
             options.dosWords.push_back(argv[optind++]);
             continue;
         }

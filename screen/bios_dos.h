@@ -77,3 +77,11 @@ void dosSetVector(uint8_t number, uint16_t segment, uint16_t offset);
 void dosReleaseBlock(uint16_t segment);                          // function 49h
 // Interrupt 27h: keeps that many bytes counted from the program segment prefix; does not return.
 [[noreturn]] void dosKeepResident(uint16_t bytesKept);
+
+// ---- Finding what is resident ------------------------------------------------------------------
+
+// Function 52h: DOS's list of lists. The word before it holds the segment of the first memory
+// control block; the NUL device's header, the head of the device chain, lies at offset 22h in it.
+void dosListOfLists(uint16_t* segment, uint16_t* offset);
+// Reads length bytes from segment:offset on (the offset wraps within the segment).
+void farCopyFrom(uint16_t segment, uint16_t offset, uint8_t* target, uint16_t length);

@@ -21,6 +21,8 @@ RunWay chooseRunWay(int argc, char** argv)
     const char* first = argv[1];
     if (first[0] != 0 && first[1] == '?')
         return runWayUsage;
+    if ((first[0] == '/' || first[0] == '-') && upperCase(first[1]) == 'L' && first[2] == 0)
+        return runWayList;
     return runWayInstall;
 }
 

@@ -6,10 +6,11 @@
 
 #include "table/interval_table.h"
 
-enum RunWay { runWayEditor, runWayUsage, runWayInstall };
+enum RunWay { runWayEditor, runWayUsage, runWayInstall, runWayList };
 
-// No arguments: the editor. A first argument whose second character is '?': the usage text.
-// Anything else installs from the command line, even when no argument takes effect.
+// No arguments: the editor. A first argument whose second character is '?': the usage text. A
+// first argument /L (or -L, either case): the list of the protectors resident. Anything else
+// installs from the command line, even when no argument takes effect.
 RunWay chooseRunWay(int argc, char** argv);
 
 // First table row a drive letter's mode applies from (A = 0): 2n below C, 3n from C on, so that

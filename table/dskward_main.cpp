@@ -4,18 +4,21 @@
 #include "driver/build_driver_image.h"
 #include "driver/install_into_memory.h"
 #include "driver/place_extended_request.h"
+#include "driver/resident_filters.h"
 #include "editor/run_editor.h"
 #include "editor/table_view.h"
 #include "screen/installation_notice.h"
 #include "screen/standard_output.h"
 #include "table/command_line.h"
 #include "table/disk_survey.h"
+#include "table/resident_listing.h"
 #include "table/survey_notice.h"
 
 namespace {
 const char* const usageLines[] = {
     "",
     "DSKWARD [/?] [D:M [D:M]]",
+    "\t /L  lists the protectors resident in memory",
     "\t D: log disk",
     "\t M  acses mode:",
     "\t\tWrite - NO limits",
@@ -43,8 +46,13 @@ const char installationNotice[] = "\nProtector installed into memory.\n";
 // partitions and disks beyond 8 GB; said on every platform, since it is true of the file too.
 const char extendedChecked[] = "Extended disk functions: checked by the table.";
 const char extendedRefused[] = "Extended disk functions: writes refused, the table is too long.";
+// A filter of ours is resident already: the new one goes in front of it (nothing can take the old
+// one out safely), and a request passes only where both let it; with the same table there is
+// nothing to add.
+const char anotherResident[] = "Another protector is resident: both apply, no mode gets looser until a restart.";
+const char alreadyResident[] = "Protector already resident with this table: nothing installed.";
 
-enum { statusDone = 10, statusBannerFailed = 255 };
+enum { statusDone = 10, statusBannerFailed = 255, statusAlreadyResident = 0 };
 
 int writeLines(const char* const* lines, int count)
 {
@@ -54,8 +62,22 @@ int writeLines(const char* const* lines, int count)
     return written;
 }
 
-// Survey, the drive arguments in order, optimize, build, install. Does not return.
-[[noreturn]] void installFromCommandLine(int argc, char** argv)
+enum ResidentBefore { noneResident, othersResident, sameTableResident };
+
+// What is resident already, compared with the table just built.
+ResidentBefore residentBefore()
+{
+    ResidentFilters found;
+    findResidentFilters(found);
+    for (uint8_t i = 0; i < found.count; i++)
+        if (residentMatchesTemplate(found.filters[i]))
+            return sameTableResident;
+    return found.count > 0 ? othersResident : noneResident;
+}
+
+// Survey, the drive arguments in order, optimize, build, install; returns (with the exit status)
+// only when the same table is resident already.
+int installFromCommandLine(int argc, char** argv)
 {
     runSurvey();
     workingTable.copyFrom(initialTable);
@@ -67,6 +89,13 @@ int writeLines(const char* const* lines, int count)
     char leftOut[surveyNoticeRoom];
     if (surveyLeftOutNotice(leftOut))
         writeLine(leftOut);
+    ResidentBefore before = residentBefore();
+    if (before == sameTableResident) {
+        writeLine(alreadyResident);
+        return statusAlreadyResident;
+    }
+    if (before == othersResident)
+        writeLine(anotherResident);
     announceInstallation(installationNotice,
                          extendedRequestFits((uint16_t)workingTable.count) ? extendedChecked : extendedRefused);
     installIntoMemory();
@@ -82,8 +111,10 @@ int runDskward(int argc, char** argv)
     case runWayUsage:
         writeLines(usageLines, sizeof usageLines / sizeof usageLines[0]);
         break;
+    case runWayList:
+        return listResidentProtectors();
     case runWayInstall:
-        installFromCommandLine(argc, argv);
+        return installFromCommandLine(argc, argv);
     }
     return writeLines(bannerLines, sizeof bannerLines / sizeof bannerLines[0]) ? statusDone : statusBannerFailed;
 }

@@ -215,6 +215,24 @@ TEST_F(HostCommandLine, UsageTextAndBannerExitWithStatus10)
     }
 }
 
+// The emulated PC holds no protector: the listing says so with status 1, and writes nothing.
+TEST_F(HostCommandLine, ListOfResidentProtectorsFindsNone)
+{
+    for (const char* arguments : {"/L", "-l", "--disk SAMPLE /L"}) {
+        std::string words = arguments;
+        if (words.find("SAMPLE") != std::string::npos)
+            words.replace(words.find("SAMPLE"), 6, "'" + sampleDisk + "'");
+        Result r = run(words);
+        EXPECT_EQ(r.status, 1) << arguments;
+        EXPECT_EQ(r.out, "No protector resident.\n") << arguments;
+        EXPECT_EQ(r.err, "") << arguments;
+        EXPECT_TRUE(files().empty()) << arguments;
+    }
+    Result save = run("--disk '" + sampleDisk + "' --save Z.COM /L");
+    EXPECT_EQ(save.status, 2);
+    EXPECT_TRUE(files().empty());
+}
+
 TEST_F(HostCommandLine, HostOptionsMisusedAreRefused)
 {
     struct Case {

@@ -38,20 +38,28 @@ const BriefText briefTexts[] = {
     {EBUSY, "It is in use."},
 };
 
-// The kinds of file a driver file is never written as, for the dialog.
-const char* briefForKind(mode_t mode)
+// The kinds of file, as the messages name them and in a few words for the dialog.
+struct FileKind {
+    mode_t type;
+    const char* text;
+    const char* brief;
+};
+const FileKind fileKinds[] = {
+    {S_IFREG, "a regular file", "It is a file."},
+    {S_IFDIR, "a directory", "It is a folder."},
+    {S_IFBLK, "a block device", "It is a device."},
+    {S_IFCHR, "a character device", "It is a device."},
+    {S_IFIFO, "a FIFO (a pipe)", "It is a pipe."},
+    {S_IFSOCK, "a socket", "It is a socket."},
+    {S_IFLNK, "a symbolic link", "It is a link."},
+};
+
+const FileKind* kindOf(mode_t mode)
 {
-    if (S_ISDIR(mode))
-        return "It is a folder.";
-    if (S_ISFIFO(mode))
-        return "It is a pipe.";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "It is a device.";
-    if (S_ISSOCK(mode))
-        return "It is a socket.";
-    if (S_ISLNK(mode))
-        return "It is a link.";
-    return "Not a regular file.";
+    for (const FileKind& kind : fileKinds)
+        if ((mode & S_IFMT) == kind.type)
+            return &kind;
+    return nullptr;
 }
 
 // The last part of a path: the name within its folder. A path that ends in a slash names the
@@ -90,21 +98,8 @@ std::string directoryOf(const std::string& path)
 
 const char* fileKindText(mode_t mode)
 {
-    if (S_ISREG(mode))
-        return "a regular file";
-    if (S_ISDIR(mode))
-        return "a directory";
-    if (S_ISBLK(mode))
-        return "a block device";
-    if (S_ISCHR(mode))
-        return "a character device";
-    if (S_ISFIFO(mode))
-        return "a FIFO (a pipe)";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    if (S_ISLNK(mode))
-        return "a symbolic link";
-    return "not a file";
+    const FileKind* kind = kindOf(mode);
+    return kind ? kind->text : "not a file";
 }
 
 WriteProblem problemOfError(int error)
@@ -220,11 +215,12 @@ int WriteTarget::find(const char* given, WriteProblem& problem)
 
 int checkOpenWriteTarget(const struct stat& st, WriteProblem& problem)
 {
-    if (!S_ISREG(st.st_mode))
+    if (!S_ISREG(st.st_mode)) {
+        const FileKind* kind = kindOf(st.st_mode);
         return failWith(problem,
-                        std::string("it is ") + fileKindText(st.st_mode) +
-                            "; a driver file is written only as a regular file",
-                        briefForKind(st.st_mode));
+                        std::string("it is ") + fileKindText(st.st_mode) + "; a driver file is written only as a regular file",
+                        kind ? kind->brief : "Not a regular file.");
+    }
     int behind = 0;
     if (const char* disk = attachedDiskPath(st.st_dev, st.st_ino, &behind)) {
         if (behind)

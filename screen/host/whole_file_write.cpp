@@ -67,11 +67,10 @@ std::string temporaryName()
     if (::getrandom(random, sizeof random, GRND_NONBLOCK) != (ssize_t)sizeof random) {
         timespec now;
         ::clock_gettime(CLOCK_REALTIME, &now);
-        unsigned long mixed = (unsigned long)now.tv_nsec ^ (unsigned long)::getpid() << 16 ^ ++calls * 2654435761u;
+        uint64_t mixed = (uint64_t)now.tv_nsec ^ (uint64_t)::getpid() << 16 ^ (uint64_t)++calls * 2654435761u;
         for (uint8_t& r : random) {
             r = (uint8_t)mixed;
-            mixed = mixed >> 8 | mixed << 56;
-            mixed ^= (unsigned long)now.tv_sec;
+            mixed = (mixed >> 8 | mixed << 56) ^ (uint64_t)now.tv_sec;
         }
     }
     std::string name = ".dskward-";

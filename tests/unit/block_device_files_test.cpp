@@ -7,13 +7,13 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "screen/host/block_device_files.h"
+#include "tests/fixtures/loop_device.h"
 #include "tests/fixtures/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -110,24 +110,12 @@ TEST_F(DeviceInformation, NamesEveryFileBehindADeviceAtAnyDepth)
 // where the device information is not read.
 TEST_F(DeviceInformation, ARealLoopDeviceNamesItsFile)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "loop devices need root";
     const fs::path image = scratch.path / "d.img";
     std::ofstream(image) << std::string(64 * 512, '\0');
-    std::string device;
-    if (FILE* p = popen(("losetup --find --show '" + image.string() + "' 2>/dev/null").c_str(), "r")) {
-        char line[256];
-        if (fgets(line, sizeof line, p))
-            device = line;
-        pclose(p);
-    }
-    if (device.empty())
-        GTEST_SKIP() << "no loop device can be made here";
-    device.erase(device.find_last_not_of('\n') + 1);
-    struct Detach {
-        std::string device;
-        ~Detach() { std::system(("losetup -d '" + device + "'").c_str()); }
-    } detach{device};
+    LoopDevice loop(image.string());
+    if (loop.device.empty())
+        GTEST_SKIP() << "no loop device can be made here (it needs root and /dev/loop*)";
+    const std::string& device = loop.device;
 
     int fd = ::open(device.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0) << device;

@@ -22,6 +22,7 @@
 #include "tests/fixtures/crowded_disks.h"
 #include "tests/fixtures/expected_driver_file.h"
 #include "tests/fixtures/folder_state.h"
+#include "tests/fixtures/loop_device.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -650,23 +651,11 @@ TEST_F(HostCommandLine, AFailedWriteInPlaceLeavesTheOldFileWhole)
 // the backing file is proven over a tree of the test's own (block_device_files_test.cpp).
 TEST_F(HostCommandLine, TheFileBehindALoopDeviceGivenWithDiskIsNeverWritten)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "loop devices need root";
     writeBytes(folder / "d.img", Bytes(64 * 512, 0));
-    std::string device;
-    if (FILE* p = popen(("losetup --find --show '" + (folder / "d.img").string() + "' 2>/dev/null").c_str(), "r")) {
-        char line[256];
-        if (fgets(line, sizeof line, p))
-            device = line;
-        pclose(p);
-    }
-    if (device.empty())
-        GTEST_SKIP() << "no loop device can be made here";
-    device.erase(device.find_last_not_of('\n') + 1);
-    struct Detach {
-        std::string device;
-        ~Detach() { std::system(("losetup -d '" + device + "'").c_str()); }
-    } detach{device};
+    LoopDevice loop((folder / "d.img").string());
+    if (loop.device.empty())
+        GTEST_SKIP() << "no loop device can be made here (it needs root and /dev/loop*)";
+    const std::string& device = loop.device;
     fs::create_symlink("d.img", folder / "link.img");
     fs::create_hard_link(folder / "d.img", folder / "hard.img");
     const auto before = folderState(folder);

@@ -13,6 +13,7 @@
 #include "driver/image_regions.h"
 #include "driver/image_template.h"
 #include "screen/host/file_rules.h"
+#include "screen/host/output_status.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ int describeDriverFile(const std::vector<uint8_t>& bytes, std::string& listing, 
     failure.clear();
     if (bytes.size() != imageLength) {
         failure = "not a driver file: it has " + std::to_string(bytes.size()) +
-                  " bytes, a driver file has exactly 782";
+                  (bytes.size() == 1 ? " byte" : " bytes") + ", a driver file has exactly 782";
         return 0;
     }
     // A file holds what a build writes and any saved vector; the header as the template has it.
@@ -184,5 +185,5 @@ int dumpDriverFile(const char* path)
         return 1;
     }
     std::printf("%s: driver file, %s", path, listing.c_str());
-    return std::fflush(stdout) == 0 ? 0 : 2;
+    return finishStandardOutput() ? 0 : 1;
 }

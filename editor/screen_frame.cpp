@@ -27,7 +27,8 @@ constexpr auto logoBottom = cp866(u8"█▄▄▄▄▄▄▄▄█");
 enum { logoOffsetFromRight = 15 };
 
 // The survey's notice stands on the free row between the key bar and the table, left of the logo,
-// for as long as the editor runs: the table below lacks what it names.
+// for as long as the editor runs: the table below lacks what it names (or, without a hard disk,
+// reaches further than it shows).
 enum { surveyNoticeRow = 2 };
 
 }  // namespace
@@ -42,7 +43,7 @@ void drawScreenFrame()
     screenWindow.setCursor(0, 0, 0);
     printPieces(screenWindow, keyBar);
     char leftOut[surveyNoticeRoom];
-    if (surveyLeftOutNotice(leftOut)) {
+    if (surveyLeftOutNotice(leftOut) || surveyNoHardDiskNotice(leftOut)) {
         screenWindow.setCursor(0, surveyNoticeRow, 0);
         screenWindow.print(leftOut, noticeColour);
     }

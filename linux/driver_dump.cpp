@@ -14,6 +14,7 @@
 #include "driver/image_template.h"
 #include "linux/table_json.h"
 #include "screen/host/file_rules.h"
+#include "screen/host/output_status.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ int checkDriverFile(const std::vector<uint8_t>& bytes, DriverTable& table, std::
     failure.clear();
     if (bytes.size() != imageLength) {
         failure = "not a driver file: it has " + std::to_string(bytes.size()) +
-                  " bytes, a driver file has exactly 782";
+                  (bytes.size() == 1 ? " byte" : " bytes") + ", a driver file has exactly 782";
         return 0;
     }
     // A file holds what a build writes and any saved vector; the header as the template has it.
@@ -216,5 +217,5 @@ int dumpDriverFile(const char* path, int json)
         listDriverTable(table, lines);
         std::printf("%s: driver file, %s\n%s", path, driverFileSummary(table).c_str(), lines.text.c_str());
     }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return finishStandardOutput() ? 0 : 1;
 }

@@ -33,7 +33,8 @@ std::string driverFileSummary(const DriverTable& table);
 int loadDriverFile(const char* path, DriverTable& table);
 
 // Reads the file and prints its listing (json: the JSON document of linux/table_json.h) on
-// standard output: 0; or the status of loadDriverFile.
+// standard output: 0; or the status of loadDriverFile; or 1 after the line "dskward: standard
+// output: ..." when the listing could not be written.
 int dumpDriverFile(const char* path, int json);
 
 // A disk address as the listing writes it: "HD0 12/3/45" (drive, cylinder/head/sector).

@@ -12,6 +12,7 @@
 #include "linux/edit_driver_file.h"
 #include "linux/survey_listing.h"
 #include "screen/host/disk_images.h"
+#include "screen/host/output_status.h"
 #include "screen/host/resident_file.h"
 #include "table/command_line.h"
 #include "table/dskward_main.h"
@@ -67,13 +68,14 @@ const char helpText[] =
     "  E: and F: hidden, G: and the drives after it open.\n"
     "\n"
     "Disks are only read. A driver file is written only where a regular file or nothing stands,\n"
-    "never onto a disk given with --disk (by any name or link), and it replaces the old file\n"
-    "whole or not at all, keeping its mode. Files read must be regular files or block devices.\n"
+    "never onto a disk given with --disk (by any name or link, nor onto the file behind a loop\n"
+    "device), and it replaces the old file whole or not at all, keeping its mode. Files read\n"
+    "must be regular files or block devices.\n"
     "\n"
     "Exit status: 0 done (10 after DSKWARD.COM's banner: the editor, also with --edit, and /?),\n"
     "1 failed (a disk image, a driver file that cannot be written, a file that is not a driver\n"
-    "file, output that cannot be written; for /L, no protector resident), 2 options misused (or\n"
-    "a file for --dump or --edit that cannot be read).\n";
+    "file, standard output that cannot be written; for /L, no protector resident), 2 options\n"
+    "misused (or a file for --dump or --edit that cannot be read).\n";
 
 enum { statusDone = 0, statusFailed = 1, statusBadOption = 2, optionsRead = -1 };
 
@@ -168,10 +170,10 @@ int readOptions(int argc, char** argv, HostOptions& options)
             break;
         case 'h':
             std::fputs(helpText, stdout);
-            return statusDone;
+            return finishStandardOutput() ? statusDone : statusFailed;
         case optionVersion:
             std::printf("dskward %s\n", DSKWARD_VERSION);
-            return statusDone;
+            return finishStandardOutput() ? statusDone : statusFailed;
         case optionDisk:
             if (!*optarg)
                 return misuse("--disk needs IMAGE[,HEADS,SECTORS]");

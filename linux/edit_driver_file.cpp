@@ -7,6 +7,7 @@
 #include "editor/run_editor.h"
 #include "editor/table_view.h"
 #include "linux/driver_dump.h"
+#include "screen/host/edited_file_notice.h"
 #include "table/disk_survey.h"
 #include "table/driver_file_rows.h"
 #include "table/dskward_main.h"
@@ -36,7 +37,9 @@ int editDriverFile(const char* path)
     runSurvey();
     rowsOfDriverTable(file, initialTable, workingTable);
     offerFileName(path);
+    sayTableIsEdited(1);
     runEditorOnWorkingTable();
+    sayTableIsEdited(0);
     offerFileName(nullptr);
     return writeBanner();
 }

@@ -122,10 +122,34 @@ void addString(std::string& out, const std::string& s)
     out += '"';
 }
 
+void addValue(std::string& out, const JsonValue& v, int depth, bool inLine);
+
+// An array's elements or an object's members between their brackets, one a line below the
+// bracket, or all on the current line. addElement(i) writes element i.
+template <typename AddElement>
+void addElements(std::string& out, size_t count, char open, char close, int depth, bool inLine, AddElement addElement)
+{
+    if (count == 0) {
+        out += open;
+        out += close;
+        return;
+    }
+    std::string indent((size_t)(depth + 1) * 3, ' '), closing((size_t)depth * 3, ' ');
+    out += open;
+    for (size_t i = 0; i < count; i++) {
+        out += i ? (inLine ? ", " : ",\n") : (inLine ? "" : "\n");
+        if (!inLine)
+            out += indent;
+        addElement(i);
+    }
+    if (!inLine)
+        out += "\n" + closing;
+    out += close;
+}
+
 // inLine: the value and all inside it on the current line.
 void addValue(std::string& out, const JsonValue& v, int depth, bool inLine)
 {
-    std::string indent((size_t)(depth + 1) * 3, ' '), closing((size_t)depth * 3, ' ');
     switch (v.kind) {
     case JsonValue::null:
         out += "null";
@@ -140,35 +164,16 @@ void addValue(std::string& out, const JsonValue& v, int depth, bool inLine)
         addString(out, v.string);
         return;
     case JsonValue::array:
-        if (v.items.empty()) {
-            out += "[]";
-            return;
-        }
-        out += '[';
-        for (size_t i = 0; i < v.items.size(); i++) {
-            out += i ? (inLine ? ", " : ",\n") : (inLine ? "" : "\n");
-            if (!inLine)
-                out += indent;
-            // What stands in an array (a row, a disk) takes one line.
-            addValue(out, v.items[i], depth + 1, true);
-        }
-        out += inLine ? "]" : "\n" + closing + "]";
+        // What stands in an array (a row, a disk) takes one line.
+        addElements(out, v.items.size(), '[', ']', depth, inLine,
+                    [&](size_t i) { addValue(out, v.items[i], depth + 1, true); });
         return;
     case JsonValue::object:
-        if (v.members.empty()) {
-            out += "{}";
-            return;
-        }
-        out += '{';
-        for (size_t i = 0; i < v.members.size(); i++) {
-            out += i ? (inLine ? ", " : ",\n") : (inLine ? "" : "\n");
-            if (!inLine)
-                out += indent;
+        addElements(out, v.members.size(), '{', '}', depth, inLine, [&](size_t i) {
             addString(out, v.members[i].first);
             out += ": ";
             addValue(out, v.members[i].second, depth + 1, inLine);
-        }
-        out += inLine ? "}" : "\n" + closing + "}";
+        });
         return;
     }
 }

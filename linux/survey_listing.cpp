@@ -7,6 +7,7 @@
 #include "driver/image_template.h"
 #include "linux/driver_dump.h"
 #include "screen/host/disk_images.h"
+#include "screen/host/output_status.h"
 #include "table/command_line.h"
 #include "table/disk_survey.h"
 #include "table/survey_notice.h"
@@ -51,7 +52,7 @@ std::vector<std::string> surveyNotices()
 {
     std::vector<std::string> notices;
     char text[surveyNoticeRoom];
-    if (surveyLeftOutNotice(text))
+    if (surveyLeftOutNotice(text) || surveyNoHardDiskNotice(text))
         notices.push_back(text);
     return notices;
 }
@@ -132,8 +133,8 @@ int listSurveyedTable(const std::vector<char*>& words, const std::vector<const c
             out += rowLine(rows, i, labels[i]) + "\n";
         TextLine extended;
         addExtendedHandling(extended, file);
-        out += "--save writes " + driverFileSummary(file) + "\n" + extended.text + "\n";
+        out += "As a driver file: " + driverFileSummary(file) + "\n" + extended.text + "\n";
     }
     std::fputs(out.c_str(), stdout);
-    return std::fflush(stdout) == 0 ? statusListed : statusNotWritten;
+    return finishStandardOutput() ? statusListed : statusNotWritten;
 }

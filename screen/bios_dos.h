@@ -61,6 +61,9 @@ int fileOpenWrite(const char* name);
 uint16_t fileWrite(int handle, const uint8_t* data, uint16_t length);  // bytes written
 int fileClose(int handle);                                             // 1 when closed cleanly
 int fileRemove(const char* name);                                      // 1 when removed
+// Why the last fileOpenWrite failed, in a few words (at most 22 characters) for the line of the
+// dialog that reports it; null where the platform does not tell (DOS).
+const char* fileOpenWriteProblem();
 
 // ---- Becoming resident (installation by the generator) ----------------------------------------
 

@@ -10,6 +10,7 @@
 #include "driver/image_layout.h"
 #include "screen/bios_dos.h"
 #include "screen/host/emulated_pc.h"
+#include "screen/host/output_status.h"
 #include "screen/host/resident_file.h"
 #include "screen/host/whole_file_write.h"
 
@@ -96,6 +97,5 @@ void dosKeepResident(uint16_t)
     std::printf("\nDriver file %s written (%u bytes).\n", residentFile.c_str(), (unsigned)imageLength);
     if (!residentProtection.empty())
         std::printf("%s\n", residentProtection.c_str());
-    std::fflush(stdout);
-    std::exit(0);
+    std::exit(finishStandardOutput() ? 0 : 1);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "screen/bios_dos.h"
+#include "screen/no_hard_disk_notice.h"
 
 FakeDisk fakeDisk;
 
@@ -17,3 +18,5 @@ int biosReadSector(const uint8_t address[4], uint8_t* buffer)
     std::memcpy(buffer, found->second.data(), found->second.size());
     return 1;
 }
+
+const char* noHardDiskNotice() { return fakeDisk.noHardDiskNotice; }

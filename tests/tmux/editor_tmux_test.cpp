@@ -350,7 +350,8 @@ TEST_P(EditorUnderTerminalTypes, AFailedSaveShowsItsMessage)
     s.sendKeys("Enter");
     ASSERT_TRUE(s.waitFor("File already exist. Replace(Y/N)?")) << s.capture();
     s.sendText("Y");
-    ASSERT_TRUE(s.waitFor("Can't open file.", 1000)) << s.capture();
+    // The line says why, too.
+    ASSERT_TRUE(s.waitFor("Can't open file. It is a folder.", 1000)) << s.capture();
     // It stays for a moment, then the dialog is gone.
     TmuxSession::pause(500);
     EXPECT_NE(s.capture().find("Can't open file."), std::string::npos) << s.capture();
@@ -358,6 +359,46 @@ TEST_P(EditorUnderTerminalTypes, AFailedSaveShowsItsMessage)
     EXPECT_EQ(s.capture().find("File already exist."), std::string::npos) << s.capture();
     EXPECT_TRUE(fs::is_directory(folder / "zonlok.com"));
     TmuxSession::pause(300);   // keys typed while the editor still works are dropped
+    s.sendKeys("M-x");
+    ASSERT_TRUE(s.waitFor("END-MARK")) << s.capture();
+}
+
+// Shrunk below 80 x 25, the terminal shows only the line asking for room: a key then must not
+// act where nobody sees it, but the keys that end the editor still do.
+TEST_F(EditorInTerminal, KeysDoNothingWhileTheTerminalIsTooSmallButTheEndingKeysStillEnd)
+{
+    const std::string disk = fs::path(BUILD_DIR) / "samples" / "sample0.img";
+    TmuxSession s(editorOn(folder, {disk}));
+    ASSERT_TRUE(s.waitFor("F8 Sorting")) << s.capture();
+    const std::string before = s.capture();
+    s.resize(70, 20);
+    ASSERT_TRUE(s.waitFor("Make the terminal at least 80 x 25")) << s.capture();
+    // Rows removed and added, a mode typed, a file saved: all unseen.
+    for (const char* key : {"DC", "DC", "IC", "Right", "Down", "Down"})
+        s.sendKeys(key);
+    s.sendText("h");
+    s.sendKeys("F2");
+    s.sendKeys("Enter");
+    TmuxSession::pause(500);
+    s.resize(80, 25);
+    ASSERT_TRUE(s.waitFor("F8 Sorting")) << s.capture();
+    TmuxSession::pause(300);
+    EXPECT_EQ(s.capture(), before) << "the table is as it was";
+    EXPECT_TRUE(fs::is_empty(folder)) << "nothing was saved";
+
+    s.resize(70, 20);
+    ASSERT_TRUE(s.waitFor("Make the terminal at least 80 x 25")) << s.capture();
+    s.sendKeys("M-x");
+    ASSERT_TRUE(s.waitFor("END-MARK")) << s.capture();
+}
+
+// Without --disk the table holds the floppy rows only, and its last row would govern every hard
+// disk of the machine the driver file runs on: the notice row says so.
+TEST_F(EditorInTerminal, WithoutADiskTheNoticeRowSaysWhatTheLastRowGoverns)
+{
+    TmuxSession s(editorOn(folder, {}));
+    ASSERT_TRUE(s.waitFor("F8 Sorting")) << s.capture();
+    EXPECT_EQ(cells(s.capture(), 3, 1, 55), "No --disk given: the last row governs every hard disk  ") << s.capture();
     s.sendKeys("M-x");
     ASSERT_TRUE(s.waitFor("END-MARK")) << s.capture();
 }
@@ -454,4 +495,27 @@ TEST_F(EditorInTerminal, EditOpensADriverFilesTableWithTheSurveysKindsAndSavesIt
     ASSERT_TRUE(s.waitFor("END-MARK")) << s.capture();
     EXPECT_NE(s.capture().find("STATUS=10"), std::string::npos) << s.capture();
     EXPECT_EQ(fs::directory_iterator(folder)->path().filename(), "prot.com");
+}
+
+// --edit without --disk: the file's rows of hard disks stay, none matched to a structure, and the
+// notice row says so instead of the floppy table's notice.
+TEST_F(EditorInTerminal, EditWithoutADiskKeepsTheHardDiskRowsAndSaysTheyHaveNoKinds)
+{
+    const std::vector<uint8_t> bytes = expectedDriverFileOfKeys(readBytes(fs::path(BUILD_DIR) / "driver" / "image.bin"),
+                                                                {{0x00000000, 0}, {0x80000001, 2}});
+    FILE* f = std::fopen((folder / "prot.com").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    TmuxSession s("cd " + shellQuote(folder.string()) + " && " +
+                  shellQuote((fs::path(BUILD_DIR) / "bin" / "dskward").string()) +
+                  " --edit prot.com; echo END-MARK; exec sleep 600");
+    ASSERT_TRUE(s.waitFor("F8 Sorting")) << s.capture();
+    std::string pane = s.capture();
+    EXPECT_EQ(cells(pane, 3, 1, 54), "No --disk given: no row gets a disk's kind or letter  ") << pane;
+    EXPECT_EQ(cells(pane, letterRow, slotColumn(0), 5), " BOOT") << pane;
+    EXPECT_EQ(cells(pane, letterRow, slotColumn(1), 5), "  -  ") << pane;
+    EXPECT_EQ(cells(pane, modeRow, slotColumn(1), 5), " Sys ") << pane;
+    s.sendKeys("M-x");
+    ASSERT_TRUE(s.waitFor("END-MARK")) << s.capture();
 }

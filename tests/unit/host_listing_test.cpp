@@ -137,7 +137,7 @@ TEST_F(HostListing, ListShowsTheSurveyedTableAndWhatSaveWritesFromItWritingNothi
     // A: on Write, then System and Write by turns from the MBR, C's data, the tables, D and E.
     EXPECT_EQ(r.out, sampleListing({write, write, write, write, system, system, write, system, system, write,
                                     system, system, write}) +
-                         "--save writes " + summaryOf(7) + "\n"
+                         "As a driver file: " + summaryOf(7) + "\n"
                          "extended functions: checked by the table\n");
 
     // With drive arguments: C:R from C's data area on, D:H from D's on; the structures stay System.
@@ -145,7 +145,7 @@ TEST_F(HostListing, ListShowsTheSurveyedTableAndWhatSaveWritesFromItWritingNothi
     EXPECT_EQ(r.status, 0) << r.err;
     const char* const read = "Read    ";
     const char* const hidden = "Hidden  ";
-    EXPECT_EQ(r.out.substr(0, r.out.rfind("--save")),
+    EXPECT_EQ(r.out.substr(0, r.out.rfind("As a driver file")),
               sampleListing({write, write, write, write, system, system, read, system, system, hidden, system,
                              system, hidden}));
     // What --list says --save writes is what --save writes.
@@ -153,7 +153,7 @@ TEST_F(HostListing, ListShowsTheSurveyedTableAndWhatSaveWritesFromItWritingNothi
     ASSERT_EQ(saved.status, 0) << saved.err;
     ProgramRun dump = run("--dump z.com");
     ASSERT_EQ(dump.status, 0) << dump.err;
-    EXPECT_EQ(lastLines(r.out, 2), "--save writes " + summaryOf(7) + "\nextended functions: checked by the table\n");
+    EXPECT_EQ(lastLines(r.out, 2), "As a driver file: " + summaryOf(7) + "\nextended functions: checked by the table\n");
     EXPECT_EQ(dump.out.substr(0, dump.out.find('\n', dump.out.find('\n') + 1) + 1),
               "z.com: driver file, " + summaryOf(7) + "\nextended functions: checked by the table\n");
     fs::remove(folder / "z.com");
@@ -186,6 +186,23 @@ TEST_F(HostListing, ListTellsTheSurveysNoticeAndWritesNothingOnTheDisks)
     EXPECT_EQ(document["drivertable"]["notices"],
               json::array({"Table full from HD1 on: partitions not listed stay System"}));
     EXPECT_EQ(document["drivertable"]["rows"].size(), 27u);
+}
+
+TEST_F(HostListing, ListWithoutADiskShowsTheFloppyRowsAndSaysWhatTheLastOneGoverns)
+{
+    ProgramRun r = run("--list");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "No --disk given: the last row governs every hard disk\n"
+                     "  #  kind   letter  drive  cyl  head  sec  mode    key        covers\n"
+                     "  1  BOOT   A:      A:       0     0    0  Write   00000000   A: 0/0/0       up to A: 0/0/2\n"
+                     "  2  data   A:      A:       0     0    2  Write   00000002   A: 0/0/2       up to B: 0/0/1\n"
+                     "  3  BOOT   B:      B:       0     0    1  Write   01000001   B: 0/0/1       up to B: 0/0/2\n"
+                     "  4  data   B:      B:       0     0    2  Write   01000002   B: 0/0/2 to the end of all disks\n"
+                     "As a driver file: 1 entry; resident " + std::to_string(residentImageBytes(1)) +
+                         " bytes as a device driver, " + std::to_string(residentImageBytes(1) + 0x101) +
+                         " bytes with its PSP as a program\n"
+                         "extended functions: checked by the table\n");
+    EXPECT_TRUE(files().empty());
 }
 
 TEST_F(HostListing, DumpJsonHoldsTheFilesEntriesAndWhatEachCovers)

@@ -22,6 +22,14 @@ std::set<std::string> namesIn(const fs::path& folder)
         names.insert(entry.path().filename().string());
     return names;
 }
+
+// cmake --install into prefix; 1 when it succeeded (its output in install.log).
+bool installInto(const fs::path& prefix)
+{
+    std::string command = std::string("'") + CMAKE_COMMAND + "' --install '" + BUILD_DIR + "' --prefix '" +
+                          prefix.string() + "' >install.log 2>&1";
+    return std::system(command.c_str()) == 0;
+}
 }  // namespace
 
 TEST(Installation, TheProgramGoesToBinAndTheDosFilesToShareDskward)
@@ -29,11 +37,9 @@ TEST(Installation, TheProgramGoesToBinAndTheDosFilesToShareDskward)
     ScratchFolder scratch("installation");
     ASSERT_FALSE(scratch.path.empty());
     const fs::path prefix = scratch.path / "prefix";
-    std::string command = std::string("'") + CMAKE_COMMAND + "' --install '" + BUILD_DIR + "' --prefix '" +
-                          prefix.string() + "' >install.log 2>&1";
-    int status = std::system(command.c_str());
+    bool installed = installInto(prefix);
     std::vector<uint8_t> log = readBytes("install.log");
-    ASSERT_EQ(status, 0) << std::string(log.begin(), log.end());
+    ASSERT_TRUE(installed) << std::string(log.begin(), log.end());
 
     EXPECT_EQ(namesIn(prefix / "bin"), std::set<std::string>{"dskward"});
     struct stat st;
@@ -63,9 +69,7 @@ TEST(Installation, TheManualPageAndTheBashCompletionGoWhereManAndBashCompletionL
     ScratchFolder scratch("installation-docs");
     ASSERT_FALSE(scratch.path.empty());
     const fs::path prefix = scratch.path / "prefix";
-    std::string command = std::string("'") + CMAKE_COMMAND + "' --install '" + BUILD_DIR + "' --prefix '" +
-                          prefix.string() + "' >install.log 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(installInto(prefix));
 
     const fs::path page = prefix / "share" / "man" / "man1" / "dskward.1";
     EXPECT_EQ(readBytes(page.string()), readBytes(SOURCE_DIR "/linux/dskward.1"));

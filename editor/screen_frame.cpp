@@ -26,9 +26,10 @@ constexpr auto logoBottom = cp866(u8"█▄▄▄▄▄▄▄▄█");
 // The logo's left column, counted back from screenWindow's inner width.
 enum { logoOffsetFromRight = 15 };
 
-// The survey's notice stands on the free row between the key bar and the table, left of the logo,
-// for as long as the editor runs: the table below lacks what it names.
-enum { surveyNoticeRow = 2 };
+// The survey's notices stand on the free rows between the key bar and the table, left of the logo,
+// for as long as the editor runs: they say what the table below cannot show. The room is that of
+// two rows; a notice too long for the room left of the logo is cut there.
+enum { surveyNoticeRow = 2, surveyNoticeRows = 2 };
 
 }  // namespace
 
@@ -41,10 +42,13 @@ void drawScreenFrame()
         screenWindow.print("\n\n\nHead\n\n\nSector\n\n\ndrive", captionColour);
     screenWindow.setCursor(0, 0, 0);
     printPieces(screenWindow, keyBar);
-    char leftOut[surveyNoticeRoom];
-    if (surveyLeftOutNotice(leftOut)) {
-        screenWindow.setCursor(0, surveyNoticeRow, 0);
-        screenWindow.print(leftOut, noticeColour);
+    char notice[surveyNoticeRoom];
+    int room = screenWindow.width - logoOffsetFromRight - 1;
+    for (int i = 0; i < surveyNoticeRows && surveyNotice(i, notice); i++) {
+        if (room >= 0 && room < surveyNoticeRoom)
+            notice[room] = 0;
+        screenWindow.setCursor(0, (uint8_t)(surveyNoticeRow + i), 0);
+        screenWindow.print(notice, noticeColour);
     }
     drawLogo(CursorPosition{(uint8_t)(screenWindow.width - logoOffsetFromRight), 0});
 }

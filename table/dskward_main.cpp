@@ -45,6 +45,9 @@ const char extendedChecked[] = "Extended disk functions: checked by the table.";
 const char extendedRefused[] = "Extended disk functions: writes refused, the table is too long.";
 
 enum { statusDone = 10, statusBannerFailed = 255 };
+// The command line's installation: every argument took effect, or one or more changed nothing
+// (each said so, and the filter is installed with the others all the same).
+enum : uint8_t { statusInstalled = 0, statusArgumentUnused = 3 };
 
 int writeLines(const char* const* lines, int count)
 {
@@ -59,17 +62,18 @@ int writeLines(const char* const* lines, int count)
 {
     runSurvey();
     workingTable.copyFrom(initialTable);
-    for (int i = 1; i < argc; i++)
-        applyDriveArgument(workingTable, argv[i]);
+    int unused = applyDriveArguments(workingTable, argc, argv);
+    char notice[surveyNoticeRoom];
+    for (int i = 0; surveyNotice(i, notice); i++)
+        writeLine(notice);
+    // While the rows still carry their letters: optimize merges them away.
+    disableHiddenDrives(workingTable);
     workingTable.optimize();
     // The survey keeps within the image's 50 entries, and optimize only drops rows.
     buildDriverImage(workingTable);
-    char leftOut[surveyNoticeRoom];
-    if (surveyLeftOutNotice(leftOut))
-        writeLine(leftOut);
     announceInstallation(installationNotice,
                          extendedRequestFits((uint16_t)workingTable.count) ? extendedChecked : extendedRefused);
-    installIntoMemory();
+    installIntoMemory(unused ? statusArgumentUnused : statusInstalled);
 }
 }  // namespace
 

@@ -87,7 +87,7 @@ void dosSetVector(uint8_t number, uint16_t segment, uint16_t offset)
 void dosReleaseBlock(uint16_t) {}
 
 // What would stay resident is the image at PSP:0100h; its whole 782 bytes are the driver file.
-void dosKeepResident(uint16_t)
+void dosKeepResident(uint16_t, uint8_t status)
 {
     std::fflush(stdout);
     if (residentFile.empty()) {
@@ -99,5 +99,5 @@ void dosKeepResident(uint16_t)
     if (!residentProtection.empty())
         std::printf("%s\n", residentProtection.c_str());
     std::fflush(stdout);
-    std::exit(0);
+    std::exit(status);
 }

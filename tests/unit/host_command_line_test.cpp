@@ -131,15 +131,19 @@ struct CopiesForNobody {
 TEST_F(HostCommandLine, WorkedExampleWritesTheDriverFileTheBuildGives)
 {
     Result r = run("--disk '" + sampleDisk + "' --save Z.COM A:I C:S E:H G:W");
-    EXPECT_EQ(r.status, 0) << r.err;
+    // G:W names no drive of the sample disk: the file is written, the status says so.
+    EXPECT_EQ(r.status, 3) << r.err;
     EXPECT_EQ(r.err, "");
     // A boot S, A data I, B boot S, B data I, the MBR of 80h S, E's data row (800/1/2) H.
     Bytes expected = driverFile({{0x00000000, 2}, {0x00000002, 4}, {0x01000001, 2}, {0x01000002, 4},
                                  {0x80000001, 2}, {0x80C80042, 3}});
     EXPECT_EQ(readBytes(folder / "Z.COM"), expected);
-    // What was written and what its filter does with the extended disk functions; nothing claims
-    // an installation.
-    EXPECT_EQ(r.out, "\nDriver file Z.COM written (782 bytes).\nExtended disk functions: checked by the table.\n");
+    // The disk's geometry and where it came from, the argument that changed nothing, what was
+    // written and what its filter does with the extended disk functions; nothing claims an
+    // installation, and no drive is disabled: there is no DOS.
+    EXPECT_EQ(r.out, "HD0 " + sampleDisk + ": 16 heads x 63 sectors, from its partition table\n"
+                     "'G:W' changes nothing: there is no drive G: (the drives are A: to E:)\n"
+                     "\nDriver file Z.COM written (782 bytes).\nExtended disk functions: checked by the table.\n");
     EXPECT_EQ(files(), std::vector<std::string>{"Z.COM"});
     // The file is what the host's own inspection accepts as a driver file.
     EXPECT_EQ(run("--dump Z.COM").status, 0);
@@ -148,9 +152,9 @@ TEST_F(HostCommandLine, WorkedExampleWritesTheDriverFileTheBuildGives)
 TEST_F(HostCommandLine, AnOldFileIsReplacedWhole)
 {
     std::ofstream(folder / "old.com") << std::string(2000, 'x');
-    Result r = run("--disk '" + sampleDisk + "' --save=old.com X:W");
+    Result r = run("--disk '" + sampleDisk + "' --save=old.com C:W");
     EXPECT_EQ(r.status, 0) << r.err;
-    // X:W changes nothing: the survey's rows optimized, the floppy rows (Write) into one entry,
+    // C:W changes nothing: the survey's rows optimized, the floppy rows (Write) into one entry,
     // each hard disk link and boot sector (System) into one, the data areas Write.
     EXPECT_EQ(readBytes(folder / "old.com"),
               driverFile({{0x00000000, 0}, {0x80000001, 2}, {0x80000042, 0}, {0x807D0001, 2}, {0x807D0042, 0},
@@ -399,7 +403,8 @@ TEST_F(HostCommandLine, OptionsAreReadInAnyOrderAsGetoptLongReadsThem)
         {"C:S --save=Z.COM --disk=" + disk, 0, "Z.COM written", "", true},
         {"--disk " + disk + " --save Z.COM -- C:S", 0, "Z.COM written", "", true},
         {"--disk " + disk + " --sa Z.COM C:S", 0, "Z.COM written", "", true},   // a unique abbreviation
-        {"--disk " + disk + " --save Z.COM -- --help C:S", 0, "Z.COM written", "", true},   // only arguments after --
+        // Only arguments after --; the DOS argument --help changes nothing, and says so.
+        {"--disk " + disk + " --save Z.COM -- --help C:S", 3, "'--help' changes nothing", "", true},
         {"--frobnicate C:S", 2, "", "--help", false},
         {"-x C:S", 2, "", "--help", false},
         {"--d x", 2, "", "ambiguous", false},
@@ -450,9 +455,13 @@ TEST_F(HostCommandLine, WhenTheSurveyRunsOutOfRowsItSaysSoBeforeTheFileAndLaterD
     for (const Case& c : cases) {
         SCOPED_TRACE(c.disks);
         fs::remove(folder / "Z.COM");
-        Result r = run(std::string(c.disks) + " --save Z.COM X:W");
+        Result r = run(std::string(c.disks) + " --save Z.COM C:W");
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.out.rfind(std::string(c.notice) + "\n\n", 0), 0u) << "one line first:\n" << r.out;
+        // Behind the disks' geometry lines, one line, then the file written.
+        EXPECT_NE(r.out.find("sectors, assumed: its partition table names none\n" + std::string(c.notice) +
+                             "\n\nDriver file Z.COM"),
+                  std::string::npos)
+            << "one line first:\n" << r.out;
         EXPECT_NE(r.out.find("Z.COM"), std::string::npos) << r.out;
         Result dump = run("--dump Z.COM");
         EXPECT_EQ(dump.status, 0) << dump.err;

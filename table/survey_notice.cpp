@@ -26,17 +26,20 @@ void addLimitSize(Notice& notice, const SurveyedDisk& disk)
 void pastLimitNotice(const SurveyedDisk& disk, Notice& notice)
 {
     notice.addHardDisk(disk.drive).add(":");
+    // The drives in letter order, then how many partitions without a letter.
     int lettered = 0, unlettered = 0;
-    for (uint16_t i = 0; i < disk.itemCount; i++) {
-        const SurveyedItem& item = surveyState.items[disk.firstItem + i];
-        if (!sharesPastLimitArea(item))
-            continue;
-        if (item.letter == noLetter) {
-            unlettered++;
-            continue;
+    for (uint8_t letter = firstHardDiskLetter; letter <= noLetter; letter++) {
+        for (uint16_t i = 0; i < disk.itemCount; i++) {
+            const SurveyedItem& item = surveyState.items[disk.firstItem + i];
+            if (item.letter != letter || !sharesPastLimitArea(item))
+                continue;
+            if (letter == noLetter) {
+                unlettered++;
+                continue;
+            }
+            notice.add(" ").addDrive(letter);
+            lettered++;
         }
-        notice.add(" ").addDrive(item.letter);
-        lettered++;
     }
     if (unlettered)
         notice.add(lettered ? " and " : " ").addNumber((uint16_t)unlettered)

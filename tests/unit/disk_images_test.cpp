@@ -260,6 +260,23 @@ TEST(DiskGeometry, InferredFromTheEntries)
     }
 }
 
+// Partitions aligned to 1 MiB end anywhere in a cylinder: their largest head and sector are not
+// the geometry's, but their addresses and block numbers fit only one.
+TEST(DiskGeometry, InferredFromAlignedPartitionsThatEndInsideACylinder)
+{
+    struct Case {
+        uint8_t heads, sectors;
+    } cases[] = {{255, 63}, {16, 63}, {128, 32}};
+    for (const Case& c : cases) {
+        DiskBuilder disk(100, c.heads, c.sectors);
+        disk.setBlockEntry({0, 0, 1}, 0, 0x06, 2048, 40960);     // ends at block 43007
+        disk.setBlockEntry({0, 0, 1}, 1, 0x05, 43008, 10000);
+        int heads = 0, sectors = 0;
+        EXPECT_EQ(inferDiskGeometry(disk.sector({0, 0, 1}).data(), &heads, &sectors), 1) << (int)c.heads;
+        EXPECT_EQ(heads * 100 + sectors, c.heads * 100 + c.sectors);
+    }
+}
+
 TEST(DiskGeometry, NotInferredWhenTheTableCannotTell)
 {
     int heads = 7, sectors = 7;

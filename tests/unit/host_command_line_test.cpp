@@ -470,3 +470,56 @@ TEST_F(HostCommandLine, WhenTheSurveyRunsOutOfRowsItSaysSoBeforeTheFileAndLaterD
     }
 }
 }  // namespace
+
+namespace {
+// Images partitioned by sfdisk, as users make them today: a DOS label written for 255 heads x 63
+// sectors with partitions aligned to 1 MiB, which no longer end on cylinder boundaries. The
+// geometry comes from the addresses and block numbers of the entries, and one line names it.
+TEST_F(HostCommandLine, ImagesPartitionedBySfdiskGetTheGeometryTheirTableWasWrittenFor)
+{
+    struct Case {
+        const char* size;
+        const char* script;   // sfdisk's input
+        std::string line;     // after "HD0 NAME: "
+    } cases[] = {
+        {"50M", "label: dos\n,20M,6\n,,5\n,5M,6\n,5M,6\n", "255 heads x 63 sectors, from its partition table"},
+        {"20G", "label: dos\n,100M,6\n,,5\n,200M,c\n", "255 heads x 63 sectors, from its partition table"},
+        {"10M", "", "16 heads x 63 sectors, assumed: its partition table names none"},
+        {"10M", "label: gpt\n,5M\n",
+         "16 heads x 63 sectors, assumed: its partition table names none\n"
+         "HD0 disk.img: a GPT disk: DOS sees only its protective entry (type EEh), a partition without a letter"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.size) + " " + c.script);
+        fs::remove(folder / "disk.img");
+        std::string make = "cd '" + folder.string() + "' && truncate -s " + c.size + " disk.img";
+        if (*c.script)
+            make += " && printf '" + std::string(c.script) + "' | sfdisk -q disk.img > sfdisk.log 2>&1";
+        ASSERT_EQ(std::system(make.c_str()), 0) << make;
+        Result r = run("--disk disk.img --save Z.COM A:W");
+        EXPECT_EQ(r.out.substr(0, r.out.find("\n\n") + 1), "HD0 disk.img: " + c.line + "\n") << r.out << r.err;
+    }
+}
+
+// The same images through the backend: every entry's addresses land on their blocks with 255 x 63,
+// so the extended chain is followed and its logical drives are listed where the BIOS addresses them.
+TEST_F(HostCommandLine, AnSfdiskChainIsListedAtTheAddressesOfItsGeometry)
+{
+    std::string make = "cd '" + folder.string() + "' && truncate -s 50M disk.img && printf 'label: dos\\n,20M,6\\n,,5\\n,5M,6\\n,5M,6\\n' | "
+                       "sfdisk -q disk.img > sfdisk.log 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    Result r = run("--disk disk.img --save Z.COM E:R");
+    ASSERT_EQ(r.status, 0) << r.err;
+    Result dump = run("--dump Z.COM");
+    // Blocks: C at 2048, the extended partition at 43008 with E at +2048 (45056), its second
+    // table at 43008 + 12288 = 55296 with F at +2048 (57344); at 255 x 63 a block b is cylinder
+    // b / 16065, head b % 16065 / 63, sector b % 63 + 1. E's data area (45057) and on: Read.
+    auto chs = [](unsigned b) {
+        return std::to_string(b / 16065) + "/" + std::to_string(b % 16065 / 63) + "/" + std::to_string(b % 63 + 1);
+    };
+    EXPECT_NE(dump.out.find("HD0 " + chs(45057) + " "), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("Read    "), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("HD0 " + chs(55296) + " "), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("HD0 " + chs(57345) + " "), std::string::npos) << dump.out;
+}
+}  // namespace

@@ -26,10 +26,11 @@ constexpr auto logoBottom = cp866(u8"█▄▄▄▄▄▄▄▄█");
 // The logo's left column, counted back from screenWindow's inner width.
 enum { logoOffsetFromRight = 15 };
 
-// The survey's notices stand on the free rows between the key bar and the table, left of the logo,
-// for as long as the editor runs: they say what the table below cannot show. The room is that of
-// two rows; a notice too long for the room left of the logo is cut there.
-enum { surveyNoticeRow = 2, surveyNoticeRows = 2 };
+// The survey's notice stands on the free row between the key bar and the table (the cursor box
+// takes the row below), left of the logo, for as long as the editor runs: it says what the table
+// cannot show. Of several, the first (the 26 rows ran out) stands there; a notice too long for
+// the room left of the logo is cut there.
+enum { surveyNoticeRow = 2, surveyNoticeRows = 1 };
 
 }  // namespace
 

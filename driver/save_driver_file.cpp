@@ -90,10 +90,19 @@ struct NameField {
     }
 };
 
+// The field as the name it gives: what follows a NUL is not part of the name, so it shows blank
+// (it comes back once the NUL is overwritten).
 void showField(TextWindow& dialog, const NameField& field, int position)
 {
+    char shown[fieldLength + 1];
+    int ended = 0;
+    for (int i = 0; i < fieldLength; i++) {
+        ended = ended || !field.text[i];
+        shown[i] = ended ? ' ' : field.text[i];
+    }
+    shown[fieldLength] = 0;
     dialog.setCursor(0, fieldRow(dialog), 0);
-    dialog.print(field.text, fieldAttribute);
+    dialog.print(shown, fieldAttribute);
     dialog.setCursor((uint8_t)position, fieldRow(dialog), 0);
 }
 
@@ -156,9 +165,15 @@ int writeImage(TextWindow& dialog, const char* name, uint16_t length, int create
 {
     int handle = fileOpenWrite(name);
     if (handle < 0) {
+        const char* problem = fileOpenWriteProblem();
         if (createdHere)
             fileRemove(name);
         dialog.print(cantOpenText, messageAttribute);
+        // Where the platform tells why, the same line says it.
+        if (problem) {
+            dialog.print(" ", 0);
+            dialog.print(problem, 0);
+        }
         holdScreen();   // the dialog closes at once
         return 0;
     }

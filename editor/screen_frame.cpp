@@ -28,9 +28,10 @@ enum { logoOffsetFromRight = 15 };
 
 // The survey's notice stands on the free row between the key bar and the table (the cursor box
 // takes the row below), left of the logo, for as long as the editor runs: it says what the table
-// cannot show. Of several, the first (the 26 rows ran out) stands there; a notice too long for
-// the room left of the logo is cut there.
-enum { surveyNoticeRow = 2, surveyNoticeRows = 1 };
+// cannot show (or, without a hard disk, that it reaches further than it shows). Of several, the
+// first (the 26 rows ran out) stands there; a notice too long for the room left of the logo is cut
+// there.
+enum { surveyNoticeRow = 2 };
 
 }  // namespace
 
@@ -44,11 +45,11 @@ void drawScreenFrame()
     screenWindow.setCursor(0, 0, 0);
     printPieces(screenWindow, keyBar);
     char notice[surveyNoticeRoom];
-    int room = screenWindow.width - logoOffsetFromRight - 1;
-    for (int i = 0; i < surveyNoticeRows && surveyNotice(i, notice); i++) {
+    if (surveyNotice(0, notice) || surveyNoHardDiskNotice(notice)) {
+        int room = screenWindow.width - logoOffsetFromRight - 1;
         if (room >= 0 && room < surveyNoticeRoom)
             notice[room] = 0;
-        screenWindow.setCursor(0, (uint8_t)(surveyNoticeRow + i), 0);
+        screenWindow.setCursor(0, surveyNoticeRow, 0);
         screenWindow.print(notice, noticeColour);
     }
     drawLogo(CursorPosition{(uint8_t)(screenWindow.width - logoOffsetFromRight), 0});

@@ -19,8 +19,9 @@
 int describeDriverFile(const std::vector<uint8_t>& bytes, std::string& listing, std::string& failure);
 
 // Reads the file, prints its listing on standard output and returns 0; or prints one line
-// "dskward: FILE: ..." on standard error and returns 1 when the file is not a driver file,
-// 2 when it cannot be read (also when it is neither a regular file nor a block device).
+// "dskward: FILE: ..." on standard error and returns 1 when the file is not a driver file (or
+// "dskward: standard output: ..." when the listing could not be written), 2 when it cannot be
+// read (also when it is neither a regular file nor a block device).
 int dumpDriverFile(const char* path);
 
 // A disk address as the listing writes it: "HD0 12/3/45" (drive, cylinder/head/sector).

@@ -11,6 +11,7 @@
 #include "linux/attached_disks.h"
 #include "linux/driver_dump.h"
 #include "screen/host/disk_images.h"
+#include "screen/host/output_status.h"
 #include "screen/host/resident_file.h"
 #include "table/command_line.h"
 #include "table/dskward_main.h"
@@ -40,15 +41,18 @@ const char helpText[] =
     "        every word after it is an argument, not an option\n"
     "\n"
     "ARGUMENTS are those of DSKWARD.COM: none opens the editor, /? (or -?) shows its usage text,\n"
-    "and drive arguments such as A:I C:S E:H G:W build the driver at once.\n"
+    "/L (or -L) lists the protectors resident (the emulated PC has none), and drive arguments\n"
+    "such as A:I C:S E:H G:W build the driver at once.\n"
     "\n"
     "Disks are only read. A driver file is written only where a regular file or nothing stands,\n"
-    "never onto a disk given with --disk (by any name or link), and it replaces the old file\n"
-    "whole or not at all, keeping its mode. Files read must be regular files or block devices.\n"
+    "never onto a disk given with --disk (by any name or link, nor onto the file behind a loop\n"
+    "device), and it replaces the old file whole or not at all, keeping its mode. Files read\n"
+    "must be regular files or block devices.\n"
     "\n"
     "Exit status: 0 done (10 after DSKWARD.COM's banner), 1 failed (a disk image, a driver file\n"
-    "that cannot be written, a file that is not a driver file), 2 options misused (or a file for\n"
-    "--dump that cannot be read).\n";
+    "that cannot be written, a file that is not a driver file, standard output that cannot be\n"
+    "written; for /L, no protector resident), 2 options misused (or a file for --dump that\n"
+    "cannot be read).\n";
 
 enum { statusDone = 0, statusFailed = 1, statusBadOption = 2, optionsRead = -1 };
 
@@ -117,8 +121,9 @@ int readOptions(int argc, char** argv, HostOptions& options)
     optind = 1;
     options.dosWords.push_back(argv[0]);
     for (;;) {
-        // DOS's own usage word (-? like /?) is an argument of the main routine, not an option.
-        if (optind < argc && argv[optind][0] == '-' && argv[optind][1] == '?') {
+        // DOS's own words -? (like /?) and -L (like /L) are arguments of the main routine, not options.
+        if (optind < argc && argv[optind][0] == '-' &&
+            (argv[optind][1] == '?' || ((argv[optind][1] | 0x20) == 'l' && argv[optind][2] == 0))) {
             options.dosWords.push_back(argv[optind++]);
             continue;
         }
@@ -132,10 +137,10 @@ int readOptions(int argc, char** argv, HostOptions& options)
             break;
         case 'h':
             std::fputs(helpText, stdout);
-            return statusDone;
+            return finishStandardOutput() ? statusDone : statusFailed;
         case optionVersion:
             std::printf("dskward %s\n", DSKWARD_VERSION);
-            return statusDone;
+            return finishStandardOutput() ? statusDone : statusFailed;
         case optionDisk:
             if (!*optarg)
                 return misuse("--disk needs IMAGE[,HEADS,SECTORS]");
@@ -200,7 +205,8 @@ int main(int argc, char** argv)
             return statusFailed;
         }
     }
-    if (way != runWayUsage) {
+    // The geometry each disk is read with, before the survey reads it.
+    if (way == runWayEditor || way == runWayInstall) {
         std::fputs(attachedDiskLines().c_str(), stdout);
         std::fflush(stdout);
     }

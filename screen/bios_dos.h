@@ -82,6 +82,9 @@ int fileOpenWrite(const char* name);
 uint16_t fileWrite(int handle, const uint8_t* data, uint16_t length);  // bytes written
 int fileClose(int handle);                                             // 1 when closed cleanly
 int fileRemove(const char* name);                                      // 1 when removed
+// Why the last fileOpenWrite failed, in a few words (at most 22 characters) for the line of the
+// dialog that reports it; null where the platform does not tell (DOS).
+const char* fileOpenWriteProblem();
 
 // ---- Becoming resident (installation by the generator) ----------------------------------------
 
@@ -96,3 +99,11 @@ void dosReleaseBlock(uint16_t segment);                          // function 49h
 // Function 31h: keeps that many bytes counted from the program segment prefix (in whole
 // paragraphs) and ends with the exit status; does not return.
 [[noreturn]] void dosKeepResident(uint16_t bytesKept, uint8_t status);
+
+// ---- Finding what is resident ------------------------------------------------------------------
+
+// Function 52h: DOS's list of lists. The word before it holds the segment of the first memory
+// control block; the NUL device's header, the head of the device chain, lies at offset 22h in it.
+void dosListOfLists(uint16_t* segment, uint16_t* offset);
+// Reads length bytes from segment:offset on (the offset wraps within the segment).
+void farCopyFrom(uint16_t segment, uint16_t offset, uint8_t* target, uint16_t length);

@@ -8,6 +8,8 @@
 
 namespace {
 using Line = LineText<120>;
+
+char upperCase(char c) { return c >= 'a' && c <= 'z' ? (char)(c - 'a' + 'A') : c; }
 enum { shownArgumentLength = 24 };
 
 // The argument as typed, in quotes, cut where it is too long to be a drive argument anyway.
@@ -77,6 +79,8 @@ RunWay chooseRunWay(int argc, char** argv)
     const char* first = argv[1];
     if (first[0] != 0 && first[1] == '?')
         return runWayUsage;
+    if ((first[0] == '/' || first[0] == '-') && upperCase(first[1]) == 'L' && first[2] == 0)
+        return runWayList;
     return runWayInstall;
 }
 
@@ -101,9 +105,8 @@ int applyDriveArguments(IntervalTable& table, int argc, char** argv)
     return unused;
 }
 
-void disableHiddenDrives(const IntervalTable& table)
+void disableHiddenDrives(uint32_t hidden)
 {
-    uint32_t hidden = hiddenDrives(table);
     if (!hidden || !dosFlushBuffers())
         return;
     Line done, refused;

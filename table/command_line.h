@@ -6,10 +6,11 @@
 
 #include "table/interval_table.h"
 
-enum RunWay { runWayEditor, runWayUsage, runWayInstall };
+enum RunWay { runWayEditor, runWayUsage, runWayInstall, runWayList };
 
-// No arguments: the editor. A first argument whose second character is '?': the usage text.
-// Anything else installs from the command line, even when no argument takes effect.
+// No arguments: the editor. A first argument whose second character is '?': the usage text. A
+// first argument /L (or -L, either case): the list of the protectors resident. Anything else
+// installs from the command line, even when no argument takes effect.
 RunWay chooseRunWay(int argc, char** argv);
 
 // Applies the drive arguments (argv[1] to argv[argc - 1], in order) to the table, which holds the
@@ -19,6 +20,7 @@ RunWay chooseRunWay(int argc, char** argv);
 int applyDriveArguments(IntervalTable& table, int argc, char** argv);
 
 // DOS has the drives it mounted in its buffers: once their data areas are Hidden it would fail
-// on them over and over. Flushes DOS's buffers and disables the drives whose data areas the table
-// makes Hidden, with one line naming them. Nothing where there is no DOS.
-void disableHiddenDrives(const IntervalTable& table);
+// on them over and over. Flushes DOS's buffers and disables the drives (bit 0 = A, as
+// hiddenDrives of table/drive_arguments.h gives them), with one line naming them. Nothing where
+// there is no DOS.
+void disableHiddenDrives(uint32_t drives);

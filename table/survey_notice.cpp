@@ -1,5 +1,6 @@
 #include "table/survey_notice.h"
 
+#include "screen/no_hard_disk_notice.h"
 #include "table/disk_survey.h"
 #include "table/line_text.h"
 
@@ -96,5 +97,20 @@ int surveyNotice(int index, char* text)
     Notice notice;
     pastLimitNotice(*disk, notice);
     copyOut(notice, text);
+    return 1;
+}
+
+int surveyNoHardDiskNotice(char* text)
+{
+    text[0] = 0;
+    const char* notice = noHardDiskNotice();
+    if (!notice || surveyState.diskCount)
+        return 0;
+    int length = 0;
+    while (notice[length] && length < surveyNoticeRoom - 1) {
+        text[length] = notice[length];
+        length++;
+    }
+    text[length] = 0;
     return 1;
 }

@@ -29,9 +29,10 @@
 // and "A,B,C" exist the argument is refused as ambiguous: "A,B,C,HEADS,SECTORS" names the latter.
 int attachDiskImage(const char* spec, char* error, int errorSize);
 
-// The name an attached image was given by, when the file (device and inode) is one of them; null
-// when it is none.
-const char* attachedDiskPath(dev_t device, ino_t inode);
+// The name an attached image was given by, when the file (device and inode) is one of them or,
+// for an image that is a block device, one of the files behind it (block_device_files.h), which
+// *behind then tells; null when it is none.
+const char* attachedDiskPath(dev_t device, ino_t inode, int* behind = nullptr);
 
 // Closes every attached image; the next one attached is drive 80h again.
 void detachDiskImages();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "screen/bios_dos.h"
+#include "screen/no_hard_disk_notice.h"
 
 FakeDisk fakeDisk;
 
@@ -51,3 +52,5 @@ int biosDriveGeometry(uint8_t drive, DriveGeometry* geometry)
     geometry->source = geometryFromBios;
     return 1;
 }
+
+const char* noHardDiskNotice() { return fakeDisk.noHardDiskNotice; }

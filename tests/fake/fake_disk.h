@@ -29,6 +29,9 @@ struct FakeDisk {
     // When set, answers every read instead of the script: 1 when the buffer holds the sector.
     std::function<int(const uint8_t address[4], uint8_t* buffer)> answer;
     std::function<int(uint8_t drive, uint32_t lba, uint8_t* buffer)> answerLba;
+    // The platform's line for a survey that finds no hard disk (screen/no_hard_disk_notice.h):
+    // none, as on DOS, unless a test gives one.
+    const char* noHardDiskNotice = nullptr;
 
     static Address address(uint8_t drive, uint16_t cylinder, uint8_t head, uint8_t sector)
     {

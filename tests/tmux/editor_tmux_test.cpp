@@ -350,7 +350,8 @@ TEST_P(EditorUnderTerminalTypes, AFailedSaveShowsItsMessage)
     s.sendKeys("Enter");
     ASSERT_TRUE(s.waitFor("File already exist. Replace(Y/N)?")) << s.capture();
     s.sendText("Y");
-    ASSERT_TRUE(s.waitFor("Can't open file.", 1000)) << s.capture();
+    // The line says why, too.
+    ASSERT_TRUE(s.waitFor("Can't open file. It is a folder.", 1000)) << s.capture();
     // It stays for a moment, then the dialog is gone.
     TmuxSession::pause(500);
     EXPECT_NE(s.capture().find("Can't open file."), std::string::npos) << s.capture();
@@ -358,6 +359,46 @@ TEST_P(EditorUnderTerminalTypes, AFailedSaveShowsItsMessage)
     EXPECT_EQ(s.capture().find("File already exist."), std::string::npos) << s.capture();
     EXPECT_TRUE(fs::is_directory(folder / "zonlok.com"));
     TmuxSession::pause(300);   // keys typed while the editor still works are dropped
+    s.sendKeys("M-x");
+    ASSERT_TRUE(s.waitFor("END-MARK")) << s.capture();
+}
+
+// Shrunk below 80 x 25, the terminal shows only the line asking for room: a key then must not
+// act where nobody sees it, but the keys that end the editor still do.
+TEST_F(EditorInTerminal, KeysDoNothingWhileTheTerminalIsTooSmallButTheEndingKeysStillEnd)
+{
+    const std::string disk = fs::path(BUILD_DIR) / "samples" / "sample0.img";
+    TmuxSession s(editorOn(folder, {disk}));
+    ASSERT_TRUE(s.waitFor("F8 Sorting")) << s.capture();
+    const std::string before = s.capture();
+    s.resize(70, 20);
+    ASSERT_TRUE(s.waitFor("Make the terminal at least 80 x 25")) << s.capture();
+    // Rows removed and added, a mode typed, a file saved: all unseen.
+    for (const char* key : {"DC", "DC", "IC", "Right", "Down", "Down"})
+        s.sendKeys(key);
+    s.sendText("h");
+    s.sendKeys("F2");
+    s.sendKeys("Enter");
+    TmuxSession::pause(500);
+    s.resize(80, 25);
+    ASSERT_TRUE(s.waitFor("F8 Sorting")) << s.capture();
+    TmuxSession::pause(300);
+    EXPECT_EQ(s.capture(), before) << "the table is as it was";
+    EXPECT_TRUE(fs::is_empty(folder)) << "nothing was saved";
+
+    s.resize(70, 20);
+    ASSERT_TRUE(s.waitFor("Make the terminal at least 80 x 25")) << s.capture();
+    s.sendKeys("M-x");
+    ASSERT_TRUE(s.waitFor("END-MARK")) << s.capture();
+}
+
+// Without --disk the table holds the floppy rows only, and its last row would govern every hard
+// disk of the machine the driver file runs on: the notice row says so.
+TEST_F(EditorInTerminal, WithoutADiskTheNoticeRowSaysWhatTheLastRowGoverns)
+{
+    TmuxSession s(editorOn(folder, {}));
+    ASSERT_TRUE(s.waitFor("F8 Sorting")) << s.capture();
+    EXPECT_EQ(cells(s.capture(), 3, 1, 55), "No --disk given: the last row governs every hard disk  ") << s.capture();
     s.sendKeys("M-x");
     ASSERT_TRUE(s.waitFor("END-MARK")) << s.capture();
 }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "screen/host/disk_images.h"
+#include "screen/host/file_rules.h"
 #include "table/disk_survey.h"
 #include "table/interval_table.h"
 #include "tests/fake/fake_disk.h"
@@ -177,6 +178,35 @@ TEST_F(DiskImages, UnusableImagesAreRefusedWithAMessageNamingTheFile)
     EXPECT_EQ(attachError(directory), "cannot read disk image '" + directory + "': Is a directory");
     std::string empty = image("empty.img", DiskBuilder(1, 1, 1), 0, {});
     EXPECT_EQ(attachError(empty), "cannot read disk image '" + empty + "': it holds no whole 512-byte sector");
+}
+
+// A file is the disk only when device and inode both agree: another file system numbers its
+// inodes afresh, so the same inode number there is another file.
+TEST_F(DiskImages, AFileIsTheAttachedDiskByDeviceAndInodeTogether)
+{
+    std::string path = image("d.img", DiskBuilder(1, 1, 1), 4 * 512, {});
+    ASSERT_TRUE(attach(path));
+    struct stat disk;
+    ASSERT_EQ(::stat(path.c_str(), &disk), 0);
+    struct Case {
+        const char* what;
+        dev_t device;
+        ino_t inode;
+        int allowed;
+    } cases[] = {
+        {"the disk itself", disk.st_dev, disk.st_ino, 0},
+        {"its inode number on another file system", disk.st_dev + 1, disk.st_ino, 1},
+        {"another inode on its file system", disk.st_dev, disk.st_ino + 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        struct stat st = disk;
+        st.st_dev = c.device;
+        st.st_ino = c.inode;
+        WriteProblem problem;
+        EXPECT_EQ(checkOpenWriteTarget(st, problem), c.allowed);
+        EXPECT_EQ(problem.why.find("disk image") != std::string::npos, !c.allowed) << problem.why;
+    }
 }
 
 TEST_F(DiskImages, MalformedOrOutOfRangeGeometriesAreRefused)

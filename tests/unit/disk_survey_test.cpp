@@ -423,4 +423,33 @@ TEST_F(DiskSurvey, TheNoticeNamesTheDiskAsTheDriveCellsDo)
     surveyState.firstDriveLeftOut = 0;
     EXPECT_EQ(noticeOf(), "");
 }
+
+// A platform whose hard disks are only those named to it says, when there is none, what the
+// table then does; DOS says nothing, and with a hard disk there is nothing to say.
+TEST_F(DiskSurvey, WithoutAHardDiskThePlatformsLineIsTheNotice)
+{
+    const std::string line = "No disk named: the last row covers all of them";
+    struct Case {
+        const char* what;
+        bool hardDisk;
+        const char* platformLine;
+        std::string notice;
+    } cases[] = {
+        {"no hard disk, a platform with a line", false, line.c_str(), line},
+        {"no hard disk, a platform without one", false, nullptr, ""},
+        {"a hard disk", true, line.c_str(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        fakeDisk.noHardDiskNotice = c.platformLine;
+        if (c.hardDisk)
+            attach(0x80, onePartitionDisk());
+        runSurvey();
+        char text[surveyNoticeRoom] = "unchanged";
+        EXPECT_EQ(surveyNoHardDiskNotice(text), c.notice.empty() ? 0 : 1);
+        EXPECT_EQ(std::string(text), c.notice);
+    }
+    fakeDisk.reset();
+}
 }  // namespace

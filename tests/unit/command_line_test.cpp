@@ -20,6 +20,7 @@
 #include "tests/fake/fake_keyboard.h"
 #include "tests/fake/fake_memory.h"
 #include "tests/fake/fake_resident.h"
+#include "tests/fixtures/argument_words.h"
 #include "tests/fixtures/crowded_disks.h"
 #include "tests/fixtures/disk_builder.h"
 #include "tests/fixtures/expected_driver_file.h"
@@ -89,17 +90,10 @@ protected:
 
     static Outcome run(std::vector<std::string> words)
     {
-        std::vector<std::vector<char>> storage;
-        storage.push_back({'D', 0});
-        for (const std::string& w : words)
-            storage.emplace_back(w.begin(), w.end()), storage.back().push_back(0);
-        std::vector<char*> argv;
-        for (auto& s : storage)
-            argv.push_back(s.data());
-        argv.push_back(nullptr);
+        ArgumentWords arguments(words);
         Outcome outcome;
         try {
-            outcome.status = runDskward((int)storage.size(), argv.data());
+            outcome.status = runDskward(arguments.count(), arguments.argv());
         } catch (const FakeResident& resident) {
             outcome.installed = true;
             outcome.bytesKept = resident.bytesKept;

@@ -18,6 +18,7 @@
 #include "tests/fake/fake_disk.h"
 #include "tests/fake/fake_dos.h"
 #include "tests/fake/fake_resident.h"
+#include "tests/fixtures/argument_words.h"
 #include "tests/fixtures/disk_builder.h"
 #include "tests/fixtures/expected_driver_file.h"
 #include "tests/fixtures/table_rows.h"
@@ -219,17 +220,12 @@ std::vector<Row> floppyRowsThen(const std::vector<Row>& rows)
     return all;
 }
 
+// The exit status of an installation from the command line, -1 for none.
 int runWords(const std::vector<std::string>& words)
 {
-    std::vector<std::vector<char>> storage = {{'D', 0}};
-    for (const std::string& w : words)
-        storage.emplace_back(w.begin(), w.end()), storage.back().push_back(0);
-    std::vector<char*> argv;
-    for (auto& s : storage)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
+    ArgumentWords arguments(words);
     try {
-        runDskward((int)storage.size(), argv.data());
+        runDskward(arguments.count(), arguments.argv());
     } catch (const FakeResident& resident) {
         return resident.status;
     }

@@ -4,10 +4,12 @@
 #include "screen/standard_output.h"
 #include "table/disk_survey.h"
 #include "table/drive_arguments.h"
-#include "table/line_text.h"
+#include "screen/text_line.h"
 
 namespace {
-using Line = LineText<120>;
+using Line = TextLine;
+
+void addDrive(Line& line, uint8_t letter) { line.addChar((char)('A' + letter)).addChar(':'); }
 
 char upperCase(char c) { return c >= 'a' && c <= 'z' ? (char)(c - 'a' + 'A') : c; }
 enum { shownArgumentLength = 24 };
@@ -29,7 +31,9 @@ void addDriveRange(Line& line)
     for (uint16_t i = 0; i < surveyState.itemCount; i++)
         if (surveyState.items[i].letter != noLetter && surveyState.items[i].letter > last)
             last = surveyState.items[i].letter;
-    line.add("(the drives are A: ").add(last == 1 ? "and " : "to ").addDrive(last).add(")");
+    line.add("(the drives are A: ").add(last == 1 ? "and " : "to ");
+    addDrive(line, last);
+    line.add(")");
 }
 
 int hasUnletteredRows(const IntervalTable& table)
@@ -56,13 +60,17 @@ void tellUnused(const IntervalTable& table, const char* argument, ArgumentVerdic
         break;
     case argumentNoDrive:
         line.add(hasUnletteredRows(table) ? ": " : " changes nothing: ");
-        line.add("there is no drive ").addDrive(letter).add(" ");
+        line.add("there is no drive ");
+        addDrive(line, letter);
+        line.add(" ");
         addDriveRange(line);
         if (hasUnletteredRows(table))
             line.add("; it counts only for the partitions without a letter");
         break;
     case argumentNoRow:
-        line.add(" changes nothing: ").addDrive(letter).add(" and the drives after it found no room in the table and stay System");
+        line.add(" changes nothing: ");
+        addDrive(line, letter);
+        line.add(" and the drives after it found no room in the table and stay System");
         break;
     case argumentApplies:
         return;
@@ -114,7 +122,8 @@ void disableHiddenDrives(uint32_t hidden)
         if (!(hidden >> letter & 1))
             continue;
         Line& line = dosDisableDrive(letter) ? done : refused;
-        line.add(" ").addDrive(letter);
+        line.add(" ");
+        addDrive(line, letter);
     }
     Line line;
     if (done.length)

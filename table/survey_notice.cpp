@@ -1,16 +1,18 @@
 #include "table/survey_notice.h"
 
+#include "driver/driver_table_listing.h"
 #include "screen/no_hard_disk_notice.h"
 #include "table/disk_survey.h"
-#include "table/line_text.h"
 
 namespace {
-using Notice = LineText<surveyNoticeRoom>;
+using Notice = TextLine;
 
 void copyOut(const Notice& notice, char* text)
 {
-    for (int i = 0; i <= notice.length; i++)
+    int i = 0;
+    for (; i < notice.length && i < surveyNoticeRoom - 1; i++)
         text[i] = notice.text[i];
+    text[i] = 0;
 }
 
 // Where cylinder 1023 ends: heads x sectors x 1024 x 512 bytes, in megabytes or gigabytes ("8 GB"
@@ -19,14 +21,15 @@ void addLimitSize(Notice& notice, const SurveyedDisk& disk)
 {
     uint32_t megabytes = (uint32_t)disk.geometry.heads * disk.geometry.sectors / 2;
     if (megabytes >= 1024)
-        notice.addNumber((uint16_t)((megabytes + 512) / 1024)).add(" GB");
+        notice.addDecimal((megabytes + 512) / 1024).add(" GB");
     else
-        notice.addNumber((uint16_t)megabytes).add(" MB");
+        notice.addDecimal(megabytes).add(" MB");
 }
 
 void pastLimitNotice(const SurveyedDisk& disk, Notice& notice)
 {
-    notice.addHardDisk(disk.drive).add(":");
+    addDriveName(notice, disk.drive);
+    notice.add(":");
     // The drives in letter order, then how many partitions without a letter.
     int lettered = 0, unlettered = 0;
     for (uint8_t letter = firstHardDiskLetter; letter <= noLetter; letter++) {
@@ -38,12 +41,12 @@ void pastLimitNotice(const SurveyedDisk& disk, Notice& notice)
                 unlettered++;
                 continue;
             }
-            notice.add(" ").addDrive(letter);
+            notice.add(" ").addChar((char)('A' + letter)).addChar(':');
             lettered++;
         }
     }
     if (unlettered)
-        notice.add(lettered ? " and " : " ").addNumber((uint16_t)unlettered)
+        notice.add(lettered ? " and " : " ").addDecimal((uint32_t)unlettered)
             .add(lettered ? " more" : "").add(unlettered == 1 ? " partition" : " partitions");
     int total = lettered + unlettered;
     if (!total)
@@ -70,7 +73,9 @@ int surveyLeftOutNotice(char* text)
     if (drive == noDriveLeftOut)
         return 0;
     Notice notice;
-    notice.add("Table full from ").addHardDisk(drive).add(" on: partitions not listed stay System");
+    notice.add("Table full from ");
+    addDriveName(notice, drive);
+    notice.add(" on: partitions not listed stay System");
     copyOut(notice, text);
     return 1;
 }

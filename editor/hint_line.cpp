@@ -55,9 +55,8 @@ void showKindHint(uint16_t value)
     } else if (kind == kindData && letterIndex == pastLimitLetter) {
         printPieces(screenWindow, letterKeys);
         moveTo(letterTextColumn);
-        screenWindow.print("all ", hintTextColour);
-        screenWindow.print("past cylinder 1023", hintValueColour);
-        screenWindow.print(": one mode", hintTextColour);
+        screenWindow.print("all sectors past ", hintTextColour);
+        screenWindow.print("cylinder 1023", hintValueColour);
     } else if (kind == kindData) {
         printPieces(screenWindow, letterKeys);
         moveTo(letterTextColumn);

@@ -140,3 +140,30 @@ INSTANTIATE_TEST_SUITE_P(Layouts, DosLettersUnderFreedos, ::testing::ValuesIn(le
                          [](const ::testing::TestParamInfo<LetterCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+class DriveArgumentsUnderFreedos : public FreedosTest {
+protected:
+    ScratchFolder scratch{"dskward-arguments"};
+};
+
+// A typo among the arguments: one line names it, the others install all the same (C's data area
+// refuses DOS's write), and the exit status, as ERRORLEVEL sees it, is 3.
+TEST_F(DriveArgumentsUnderFreedos, OneThatChangesNothingIsSaidAndTheRestInstallWithStatus3)
+{
+    LayoutDisk disk(scratch.path / "disk.img", {fat("ONLY")});
+    ASSERT_EQ(disk.error, "");
+    FreedosRun dos;
+    dos.setHardDisk(disk.path);
+    dos.addFileFromImage(distributionFloppy(), "DSKWARD.COM");
+    dos.writeFile("NEW.TXT", std::string("new\r\n"));
+    dos.addCommand("DSKWARD.COM C:R Q:H > INSTALL.TXT");
+    dos.addExitStatusCommands("STATUS.TXT", {4, 3, 1, 0});
+    dos.addCommand("COPY A:\\NEW.TXT C:\\NEW.TXT");
+    ASSERT_TRUE(dos.run(60)) << dos.failure();
+    EXPECT_EQ(dos.readText("INSTALL.TXT").rfind("'Q:H' changes nothing: there is no drive Q: (the drives are A: to C:)\r\n", 0), 0u)
+        << dos.readText("INSTALL.TXT");
+    EXPECT_EQ(dos.readText("STATUS.TXT"), "3 \r\n");
+    EXPECT_GE(dos.criticalErrors, 1) << "C: is Read: " << screenText(dos.lastScreen);
+}
+}  // namespace

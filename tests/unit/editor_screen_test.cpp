@@ -185,6 +185,8 @@ const HintCase hintCases[] = {
     {columnLetter, 0x05, "letter_unnamed"},
     {columnLetter, 0x07, "letter_unnamed"},
     {columnLetter, 0x1320, "letter_data_E"},    // only the stored byte counts
+    {columnLetter, 0xF8, "letter_no_letter"},   // letter index 31: a partition DOS gives no letter
+    {columnLetter, 0xF0, "letter_past_limit"},  // letter index 30: the area beyond cylinder 1023
     {columnCylinder, 500, "cylinder"},
     {columnMode, 0, "mode_write"},
     {columnMode, 1, "mode_read"},

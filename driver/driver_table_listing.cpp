@@ -9,18 +9,6 @@ const char columnHeads[] = "  #  drive  cyl  head  sec  mode    key        cover
 // an address is padded to 14 characters before "up to".
 enum : uint8_t { driveWidth = 5, modeWidth = 6, fromWidth = 14 };
 
-void addDriveName(TextLine& line, uint8_t drive)
-{
-    if (drive == 0)
-        line.add("A:");
-    else if (drive == 1)
-        line.add("B:");
-    else if (drive & 0x80)
-        line.add("HD").addDecimal(drive & 0x7F);
-    else
-        line.addHex(drive, 2).addChar('h');
-}
-
 void addExtendedLine(TextLine& line, const DriverTable& table)
 {
     if (table.extended == extendedByTable) {
@@ -52,6 +40,18 @@ void addCover(TextLine& line, const EntryCover& cover)
     addDiskKey(line, cover.upTo);
 }
 }  // namespace
+
+void addDriveName(TextLine& line, uint8_t drive)
+{
+    if (drive == 0)
+        line.add("A:");
+    else if (drive == 1)
+        line.add("B:");
+    else if (drive & 0x80)
+        line.add("HD").addDecimal(drive & 0x7F);
+    else
+        line.addHex(drive, 2).addChar('h');
+}
 
 void addDiskKey(TextLine& line, uint32_t key)
 {

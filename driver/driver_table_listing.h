@@ -11,5 +11,8 @@
 
 void listDriverTable(const DriverTable& table, LineOutput& out);
 
+// A BIOS drive as the listing and the survey's notices name it: "A:", "B:", "HD0" for 80h.
+void addDriveName(TextLine& line, uint8_t drive);
+
 // A disk address as the listing writes it: "HD0 12/3/45" (drive, cylinder/head/sector).
 void addDiskKey(TextLine& line, uint32_t key);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "linux/attached_disks.h"
 #include "linux/driver_dump.h"
 #include "screen/host/disk_images.h"
 #include "screen/host/output_status.h"
@@ -23,7 +24,8 @@ const char helpText[] =
     "\n"
     "  --disk IMAGE[,HEADS,SECTORS]\n"
     "        a disk image or block device, read-only, as the next BIOS hard disk (80h, 81h, ...);\n"
-    "        without HEADS,SECTORS the geometry comes from its partition table, or 16 x 63.\n"
+    "        without HEADS,SECTORS the geometry its partition table was written for, or\n"
+    "        16 x 63; a line names each disk's geometry and where it came from.\n"
     "        A name that holds commas is taken whole when no geometry ends it; when both IMAGE\n"
     "        and IMAGE,HEADS,SECTORS exist, the argument is refused as ambiguous\n"
     "  --save FILE\n"
@@ -202,6 +204,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "dskward: %s\n", error);
             return statusFailed;
         }
+    }
+    // The geometry each disk is read with, before the survey reads it.
+    if (way == runWayEditor || way == runWayInstall) {
+        std::fputs(attachedDiskLines().c_str(), stdout);
+        std::fflush(stdout);
     }
     setResidentFile(options.saveFile);
     return runDskward(count, words);

@@ -15,7 +15,7 @@ void listDriverTable(const DriverTable& table, LineOutput& out);
 // "HD0      0     0    1  System  80000001   HD0 0/0/1      up to HD0 0/1/2".
 void addEntryColumns(TextLine& line, const DriverTable& table, uint16_t i);
 
-// A drive as the listing names it: "A:", "B:", "HD0", "HD1", ... (another number in hexadecimal).
+// A BIOS drive as the listing and the survey's notices name it: "A:", "B:", "HD0" for 80h.
 void addDriveName(TextLine& line, uint8_t drive);
 
 // What the filter does with the extended disk functions: "extended functions: checked by the

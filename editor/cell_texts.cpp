@@ -9,8 +9,10 @@ enum { cellTextLength = 5 };
 // Kind/letter labels by RowKind; a data row's letter goes into the third position.
 const char* const kindLabels[8] = {"     ", " MBR ", "PART ", " BOOT", "EXTND", "?????", "?????", "?????"};
 enum { letterPosition = 2 };
-// A data row that stands for no DOS drive.
+// Data rows that stand for no DOS drive: a partition DOS gives no letter, and a disk's area
+// beyond cylinder 1023.
 const char noLetterLabel[] = "  -  ";
+const char pastLimitLabel[] = ">1023";
 
 // Mode texts by AccessMode.
 const char* const modeTexts[] = {"Write", " Read", " Sys ", "Hiden", "Ignor"};
@@ -54,6 +56,8 @@ void drawLetterCell(const LetterCell& cell)
     const char* label = kindLabels[cell.stored & 7];
     if ((cell.stored & 7) == kindData && letter == noLetter)
         label = noLetterLabel;
+    if ((cell.stored & 7) == kindData && letter == pastLimitLetter)
+        label = pastLimitLabel;
     for (int i = 0; i <= cellTextLength; ++i)
         text[i] = label[i];
     if (label == kindLabels[kindData])

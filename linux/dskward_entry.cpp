@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "linux/attached_disks.h"
 #include "linux/driver_dump.h"
 #include "linux/edit_driver_file.h"
 #include "linux/survey_listing.h"
@@ -27,7 +28,8 @@ const char helpText[] =
     "\n"
     "  --disk IMAGE[,HEADS,SECTORS]\n"
     "        a disk image or block device, read-only, as the next BIOS hard disk (80h, 81h, ...);\n"
-    "        without HEADS,SECTORS the geometry comes from its partition table, or 16 x 63.\n"
+    "        without HEADS,SECTORS the geometry its partition table was written for, or\n"
+    "        16 x 63; a line names each disk's geometry and where it came from.\n"
     "        A name that holds commas is taken whole when no geometry ends it; when both IMAGE\n"
     "        and IMAGE,HEADS,SECTORS exist, the argument is refused as ambiguous\n"
     "  --save FILE\n"
@@ -54,10 +56,13 @@ const char helpText[] =
     "/L (or -L) lists the protectors resident (the emulated PC has none), and drive arguments\n"
     "D:M build the driver at once.\n"
     "\n"
-    "A drive argument D:M is a drive letter D, any one character, and a mode letter M. It sets\n"
-    "the mode from drive D's rows of the table on, over the drives after it up to a later\n"
-    "argument's drive; A: and B: are the floppy drives. The rows of the disks' structures (MBR,\n"
-    "BOOT, EXTND) become System whatever M says. The modes:\n"
+    "A drive argument D:M is a drive letter D, any one character, and a mode letter M. It sets M\n"
+    "on drive D and on every drive DOS letters after it; of two arguments that reach one drive\n"
+    "the later one wins. A: and B: are the floppy drives (and reach every hard disk's drive too).\n"
+    "The rows of the disks' structures (MBR, BOOT, EXTND) stay System. A partition DOS gives no\n"
+    "letter takes the strictest mode of all the arguments (Hidden, then Ignore, System, Read,\n"
+    "Write), a disk's area beyond cylinder 1023 the strictest of its partitions'. An argument\n"
+    "that changes nothing gets one line saying why; the others apply all the same. The modes:\n"
     "  W  Write   no limits\n"
     "  R  Read    read only: a write or format fails as on a write-protected disk\n"
     "  S  System  as Read, but a write or format first brings a red warning that waits for ESC\n"
@@ -72,10 +77,11 @@ const char helpText[] =
     "device), and it replaces the old file whole or not at all, keeping its mode. Files read\n"
     "must be regular files or block devices.\n"
     "\n"
-    "Exit status: 0 done (10 after DSKWARD.COM's banner: the editor, also with --edit, and /?),\n"
-    "1 failed (a disk image, a driver file that cannot be written, a file that is not a driver\n"
-    "file, standard output that cannot be written; for /L, no protector resident), 2 options\n"
-    "misused (or a file for --dump or --edit that cannot be read).\n";
+    "Exit status: 0 done, 1 failed (a disk image, a driver file that cannot be written, a file\n"
+    "that is not a driver file, standard output that cannot be written; for /L, no protector\n"
+    "resident), 2 options misused (or a file for --dump or --edit that cannot be read), 3 the\n"
+    "driver file written (with --list, the table listed) but a drive argument changed nothing,\n"
+    "10 after DSKWARD.COM's banner (the editor, also with --edit, and /?).\n";
 
 enum { statusDone = 0, statusFailed = 1, statusBadOption = 2, optionsRead = -1 };
 
@@ -258,6 +264,13 @@ int checkDosWay(const HostOptions& options, RunWay way)
     return optionsRead;
 }
 
+// The geometry each disk is read with, before the survey reads it.
+void sayAttachedDisks()
+{
+    std::fputs(attachedDiskLines().c_str(), stdout);
+    std::fflush(stdout);
+}
+
 int attachDisks(const HostOptions& options)
 {
     for (const char* disk : options.disks) {
@@ -294,10 +307,12 @@ int main(int argc, char** argv)
         return statusFailed;
     switch (command) {
     case commandList:
-        return listSurveyedTable(std::vector<char*>(words + 1, words + count), options.disks, options.json);
+        return listSurveyedTable(count, words, options.json);
     case commandEdit:
         return editDriverFile(options.editFile);
     default:
+        if (way == runWayEditor || way == runWayInstall)
+            sayAttachedDisks();
         setResidentFile(options.saveFile);
         return runDskward(count, words);
     }

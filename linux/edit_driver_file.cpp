@@ -6,6 +6,7 @@
 #include "driver/save_driver_file.h"
 #include "editor/run_editor.h"
 #include "editor/table_view.h"
+#include "linux/attached_disks.h"
 #include "linux/driver_dump.h"
 #include "screen/host/edited_file_notice.h"
 #include "table/disk_survey.h"
@@ -34,6 +35,9 @@ int editDriverFile(const char* path)
                      "its end; give the file by a shorter name (from its own folder, say)\n", path, (int)longestFileName);
         return statusNameTooLong;
     }
+    // As before the editor: the geometry each disk is read with.
+    std::fputs(attachedDiskLines().c_str(), stdout);
+    std::fflush(stdout);
     runSurvey();
     rowsOfDriverTable(file, initialTable, workingTable);
     offerFileName(path);

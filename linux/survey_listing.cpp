@@ -5,21 +5,26 @@
 #include "driver/build_driver_image.h"
 #include "driver/driver_table_listing.h"
 #include "driver/image_template.h"
+#include "linux/attached_disks.h"
 #include "linux/driver_dump.h"
 #include "screen/host/disk_images.h"
 #include "screen/host/output_status.h"
 #include "table/command_line.h"
 #include "table/disk_survey.h"
+#include "table/drive_arguments.h"
 #include "table/survey_notice.h"
 
 namespace {
 const char* const kindNames[8] = {"data", "MBR", "PART", "BOOT", "EXTND", "?????", "?????", "?????"};
+// The one row of a disk's area beyond cylinder 1023, as the editor labels it.
+const char pastLimitKind[] = ">1023";
 
 const char columnHeads[] = "  #  kind   letter  drive  cyl  head  sec  mode    key        covers";
 // Before the listing's own columns: "%3u  %-5s  %-6s  ".
 enum : uint8_t { kindWidth = 5, letterWidth = 6 };
 
-enum { statusListed = 0, statusNotWritten = 1 };
+// As --save ends: 3 when a drive argument changed nothing.
+enum { statusListed = 0, statusNotWritten = 1, statusArgumentUnused = 3 };
 
 // The table --save builds, before it merges: the survey's rows with the drive arguments applied,
 // in address order as the editor shows them.
@@ -48,21 +53,31 @@ int savedDriverTable(const IntervalTable& table, DriverTable& file)
     return readDriverTable(imageTemplate, file, &where) == tableRead;
 }
 
-std::vector<std::string> surveyNotices()
+// What --save says before it writes the file: the arguments that change nothing, then the
+// survey's notices; without a disk, what the floppy rows' last one governs.
+struct GatheredLines : LineOutput {
+    std::vector<std::string> lines;
+    void line(const char* text) override { lines.push_back(text); }
+};
+
+void addSurveyNotices(std::vector<std::string>& notices)
 {
-    std::vector<std::string> notices;
     char text[surveyNoticeRoom];
-    if (surveyLeftOutNotice(text) || surveyNoHardDiskNotice(text))
+    for (int i = 0; surveyNotice(i, text); i++)
         notices.push_back(text);
-    return notices;
+    if (surveyNoHardDiskNotice(text))
+        notices.push_back(text);
 }
 
-std::string diskLine(uint8_t drive, const char* image, int heads, int sectors)
+JsonValue disksJson()
 {
-    TextLine line;
-    addDriveName(line, drive);
-    return std::string(line.text) + " " + image + ": " + std::to_string(heads) + " heads x " +
-           std::to_string(sectors) + " sectors";
+    JsonValue disks = jsonArray();
+    for (int i = 0; i < diskImageCount(); i++) {
+        DiskImageFacts facts;
+        if (diskImageFacts((uint8_t)(0x80 + i), &facts))
+            disks.append(diskJson((uint8_t)(0x80 + i), facts));
+    }
+    return disks;
 }
 
 std::string rowLine(const DriverTable& rows, uint16_t i, const RowLabel& label)
@@ -74,6 +89,8 @@ std::string rowLine(const DriverTable& rows, uint16_t i, const RowLabel& label)
     start = line.length;
     if (!label.letter.empty())
         line.add(label.letter.c_str()).addChar(':');
+    else if (label.unlettered)
+        line.addChar('-');
     line.padTo((uint8_t)(start + letterWidth)).add("  ");
     addEntryColumns(line, rows, i);
     return line.text;
@@ -84,17 +101,21 @@ RowLabel labelOfRow(const TableRow& row)
 {
     RowLabel label;
     label.kind = kindNames[row.kind()];
-    if (row.kind() == kindData || row.kind() == kindBoot)
-        label.letter = std::string(1, (char)('A' + (row.kindLetter.stored >> 3)));
+    if (row.kind() == kindData && row.letter() == pastLimitLetter)
+        label.kind = pastLimitKind;
+    else if ((row.kind() == kindData || row.kind() == kindBoot) && row.letter() < lettersCount)
+        label.letter = std::string(1, (char)('A' + row.letter()));
+    else if (row.kind() == kindData || row.kind() == kindBoot)
+        label.unlettered = true;
     return label;
 }
 
-int listSurveyedTable(const std::vector<char*>& words, const std::vector<const char*>& disks, int json)
+int listSurveyedTable(int argc, char** argv, int json)
 {
     runSurvey();
     listedTable.copyFrom(initialTable);
-    for (char* word : words)
-        applyDriveArgument(listedTable, word);
+    GatheredLines told;
+    int unused = applyDriveArguments(listedTable, argc, argv, told);
     listedTable.sort();
 
     static DriverTable rows, file;
@@ -105,28 +126,22 @@ int listSurveyedTable(const std::vector<char*>& words, const std::vector<const c
     // The survey keeps within the image's 50 entries, and merging only drops rows.
     if (!savedDriverTable(listedTable, file))
         return statusNotWritten;
+    std::vector<std::string> notices = told.lines;
+    addSurveyNotices(notices);
 
     std::string out;
     if (json) {
         TableDocument document;
         document.source = "list";
-        for (size_t d = 0; d < disks.size(); d++) {
-            int heads = 0, sectors = 0;
-            diskImageGeometry((uint8_t)(0x80 + d), &heads, &sectors);
-            document.disks.append(diskJson((uint8_t)(0x80 + d), disks[d], heads, sectors));
-        }
-        document.notices = surveyNotices();
+        document.disks = disksJson();
+        document.notices = notices;
         document.driverFile = &file;
         document.rows = &rows;
         document.labels = &labels;
         out = jsonText(tableDocumentJson(document));
     } else {
-        for (size_t d = 0; d < disks.size(); d++) {
-            int heads = 0, sectors = 0;
-            diskImageGeometry((uint8_t)(0x80 + d), &heads, &sectors);
-            out += diskLine((uint8_t)(0x80 + d), disks[d], heads, sectors) + "\n";
-        }
-        for (const std::string& notice : surveyNotices())
+        out = attachedDiskLines();
+        for (const std::string& notice : notices)
             out += notice + "\n";
         out += std::string(columnHeads) + "\n";
         for (uint16_t i = 0; i < rows.count; i++)
@@ -136,5 +151,7 @@ int listSurveyedTable(const std::vector<char*>& words, const std::vector<const c
         out += "As a driver file: " + driverFileSummary(file) + "\n" + extended.text + "\n";
     }
     std::fputs(out.c_str(), stdout);
-    return finishStandardOutput() ? statusListed : statusNotWritten;
+    if (!finishStandardOutput())
+        return statusNotWritten;
+    return unused ? statusArgumentUnused : statusListed;
 }

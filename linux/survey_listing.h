@@ -5,15 +5,13 @@
 // extended disk functions. Nothing is written. With json, one document (linux/table_json.h).
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "linux/table_json.h"
 #include "table/interval_table.h"
 
-// The kind and letter of a row as the survey gave them: "MBR", "BOOT" "C", "EXTND", "data" "C".
+// The kind and letter of a row as the survey gave them: "MBR", "BOOT" "C", "EXTND", "data" "C",
+// ">1023" for a disk's area beyond cylinder 1023.
 RowLabel labelOfRow(const TableRow& row);
 
-// words: the drive arguments, in order; disks: the --disk arguments, drive 80h first. 0 when
-// listed, 1 when standard output could not be written.
-int listSurveyedTable(const std::vector<char*>& words, const std::vector<const char*>& disks, int json);
+// argv[1] to argv[argc - 1]: the drive arguments, in order. 0 when listed, 3 when a drive
+// argument changed nothing (as --save ends then), 1 when standard output could not be written.
+int listSurveyedTable(int argc, char** argv, int json);

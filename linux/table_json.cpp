@@ -39,6 +39,21 @@ JsonValue coversJson(const EntryCover& cover)
     return covers;
 }
 
+const char* geometryName(GeometrySource source)
+{
+    switch (source) {
+    case geometryStated:
+        return "stated";
+    case geometryFromTable:
+        return "table";
+    case geometryAssumed:
+        return "assumed";
+    case geometryFromBios:
+        break;
+    }
+    return "bios";
+}
+
 const char* extendedName(ExtendedHandling extended)
 {
     switch (extended) {
@@ -78,14 +93,17 @@ JsonValue rowJson(const DriverTable& rows, uint16_t i, const RowLabel* label)
 }
 }  // namespace
 
-JsonValue diskJson(uint8_t drive, const std::string& image, int heads, int sectors)
+JsonValue diskJson(uint8_t drive, const DiskImageFacts& facts)
 {
     JsonValue disk = jsonObject();
     disk.set("drive", jsonString(driveName(drive)));
     disk.set("bios", jsonNumber(drive));
-    disk.set("image", jsonString(image));
-    disk.set("heads", jsonNumber(heads));
-    disk.set("sectors", jsonNumber(sectors));
+    disk.set("image", jsonString(facts.path));
+    disk.set("heads", jsonNumber(facts.heads));
+    disk.set("sectors", jsonNumber(facts.sectors));
+    disk.set("geometry", jsonString(geometryName(facts.source)));
+    disk.set("gpt", jsonBoolean(facts.gptProtective));
+    disk.set("bytes", jsonNumber((int64_t)facts.bytes));
     return disk;
 }
 

@@ -11,6 +11,7 @@
 #include "screen/standard_output.h"
 #include "table/command_line.h"
 #include "table/disk_survey.h"
+#include "table/drive_arguments.h"
 #include "table/resident_listing.h"
 #include "table/survey_notice.h"
 
@@ -52,7 +53,11 @@ const char extendedRefused[] = "Extended disk functions: writes refused, the tab
 const char anotherResident[] = "Another protector is resident: both apply, no mode gets looser until a restart.";
 const char alreadyResident[] = "Protector already resident with this table: nothing installed.";
 
-enum { statusDone = 10, statusBannerFailed = 255, statusAlreadyResident = 0 };
+enum { statusDone = 10, statusBannerFailed = 255 };
+// The command line's installation: every argument took effect, or one or more changed nothing
+// (each said so, and the filter is installed with the others all the same). The same table
+// resident already installs nothing, with the same statuses.
+enum : uint8_t { statusInstalled = 0, statusArgumentUnused = 3 };
 
 int writeLines(const char* const* lines, int count)
 {
@@ -81,24 +86,26 @@ int installFromCommandLine(int argc, char** argv)
 {
     runSurvey();
     workingTable.copyFrom(initialTable);
-    for (int i = 1; i < argc; i++)
-        applyDriveArgument(workingTable, argv[i]);
+    int unused = applyDriveArguments(workingTable, argc, argv);
+    char notice[surveyNoticeRoom];
+    for (int i = 0; surveyNotice(i, notice); i++)
+        writeLine(notice);
+    // While the rows still carry their letters: optimize merges them away.
+    uint32_t hidden = hiddenDrives(workingTable);
     workingTable.optimize();
     // The survey keeps within the image's 50 entries, and optimize only drops rows.
     buildDriverImage(workingTable);
-    char leftOut[surveyNoticeRoom];
-    if (surveyLeftOutNotice(leftOut))
-        writeLine(leftOut);
     ResidentBefore before = residentBefore();
     if (before == sameTableResident) {
         writeLine(alreadyResident);
-        return statusAlreadyResident;
+        return unused ? statusArgumentUnused : statusInstalled;
     }
     if (before == othersResident)
         writeLine(anotherResident);
+    disableHiddenDrives(hidden);
     announceInstallation(installationNotice,
                          extendedRequestFits((uint16_t)workingTable.count) ? extendedChecked : extendedRefused);
-    installIntoMemory();
+    installIntoMemory(unused ? statusArgumentUnused : statusInstalled);
 }
 }  // namespace
 

@@ -84,7 +84,7 @@ void dosListOfLists(uint16_t* segment, uint16_t* offset)
 void dosReleaseBlock(uint16_t) {}
 
 // What would stay resident is the image at PSP:0100h; its whole 782 bytes are the driver file.
-void dosKeepResident(uint16_t)
+void dosKeepResident(uint16_t, uint8_t status)
 {
     std::fflush(stdout);
     if (residentFile.empty()) {
@@ -97,5 +97,5 @@ void dosKeepResident(uint16_t)
     std::printf("\nDriver file %s written (%u bytes).\n", residentFile.c_str(), (unsigned)imageLength);
     if (!residentProtection.empty())
         std::printf("%s\n", residentProtection.c_str());
-    std::exit(finishStandardOutput() ? 0 : 1);
+    std::exit(finishStandardOutput() ? status : 1);
 }

@@ -133,7 +133,10 @@ TEST(DskwardInDosbox, WorkedExampleInstallsAnswersFromItsTableAndKeepsOnlyTheRes
     dos.addCommand("MEMPROBE.COM > AFTER.TXT");
     dos.addCommand("INT13.COM");
     ASSERT_TRUE(dos.run()) << dos.log();
-    EXPECT_EQ(dos.readText("INSTALL.TXT"), dskwardInstalledDos);
+    // G names no drive: its line. E's data area Hidden: DOSBox's DOS has no disable-drive
+    // service, which the line says.
+    EXPECT_EQ(dos.readText("INSTALL.TXT"), "'G:W' changes nothing: there is no drive G: (the drives are A: to E:)\r\n"
+                                           "Hidden, but DOS would not disable: E:\r\n" + dskwardInstalledDos);
 
     std::vector<std::string> r = resultLines(dos.readText("RESULTS.TXT"));
     ASSERT_EQ(r.size(), 13u) << dos.readText("RESULTS.TXT");
@@ -232,8 +235,8 @@ TEST(DskwardInDosbox, WhenTheFirstOfTwoDisksFillsTheRowsItSaysSoAndTheSecondRefu
     dos.writeFile("REQUESTS.TXT", escapeKey + request('W', 0x81, 0, 0, 1) +    // its MBR: System
                                       escapeKey + request('W', 0x81, 0, 1, 2) +  // its partition too
                                       escapeKey + request('W', 0x81, 19, 15, 63) +
-                                      request('W', 0x80, 70, 1, 2));             // I's data: Write
-    dos.addCommand("DSKWARD.COM X:W > INSTALL.TXT");
+                                      request('W', 0x80, 70, 1, 2));             // J's data: Write
+    dos.addCommand("DSKWARD.COM C:W > INSTALL.TXT");
     dos.addCommand("INT13.COM");
     ASSERT_TRUE(dos.run()) << dos.log();
     EXPECT_EQ(dos.readText("INSTALL.TXT"), "Table full from HD1 on: partitions not listed stay System\r\n" + dskwardInstalledDos);
@@ -330,8 +333,10 @@ TEST(DskwardInDosbox, ListsWhatIsResidentAndInstallsAgainOnlyADifferentTable)
     EXPECT_EQ(blockLines(dos.readText("LIST2.TXT")), blockLines(first));
     EXPECT_EQ(vectorSegmentIn(dos.readText("LIST2.TXT")), firstSegment);
 
-    // Another table goes in front, and says that both apply.
-    EXPECT_EQ(dos.readText("SECOND.TXT"), dosLines(anotherResident) + dskwardInstalledDos);
+    // Another table goes in front, and says that both apply; its Hidden drives are not disabled
+    // (DOSBox's DOS has no disable-drive service), and it says so.
+    EXPECT_EQ(dos.readText("SECOND.TXT"), dosLines(anotherResident) + "Hidden, but DOS would not disable: D: E:\r\n" +
+                                              dskwardInstalledDos);
     EXPECT_EQ(dos.readText("LISTED2.TXT"), dosLines(severalResident(2) + programLine(secondSegment, 7)) +
                                                hiddenFromD + "\r\n" +
                                                dosLines(programLine(firstSegment, 7)) + readFromC);

@@ -136,10 +136,10 @@ void dosListOfLists(uint16_t* segment, uint16_t* offset)
 
 void dosReleaseBlock(uint16_t segment) { fakeResidentDos.calls.push_back("release " + hex4(segment)); }
 
-void dosKeepResident(uint16_t bytesKept)
+void dosKeepResident(uint16_t bytesKept, uint8_t status)
 {
     fakeResidentDos.calls.push_back("keep " + std::to_string(bytesKept));
-    throw FakeResident{bytesKept};
+    throw FakeResident{bytesKept, status};
 }
 
 // The scripted platform stands for DOS, where the installation notice is shown.

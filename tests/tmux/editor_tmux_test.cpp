@@ -235,7 +235,7 @@ TEST_F(EditorInTerminal, RowsOutOfDiskOrderAreShownByAddressAndTheSavedFileCover
         onScreen.push_back(shownRowAt(pane, slot, labels.back()));
     }
     s.sendKeys("End");
-    ASSERT_TRUE(waitForCells(s, letterRow, slotColumn(10), "  E  ")) << s.capture();
+    ASSERT_TRUE(waitForCells(s, letterRow, slotColumn(10), outOfOrderRowsByAddress().back().label)) << s.capture();
     pane = s.capture();
     for (int slot = 7; slot < 11; slot++) {
         labels.emplace_back();
@@ -429,7 +429,14 @@ TEST(EditorWithoutAScreen, ADumbTerminalOrNoTerminalTypeIsRefusedWithAMessage)
         std::string pane = s.capture();
         EXPECT_NE(pane.find(c.message), std::string::npos) << pane;
         EXPECT_NE(pane.find("status=1"), std::string::npos) << pane;
-        EXPECT_EQ(pane.rfind("BEFORE\ndskward: ", 0), 0u) << "nothing else on the screen:\n" << pane;
+        // The disk's geometry line, said before the editor starts, and nothing else (the pane
+        // breaks long lines, so line ends are left out of the comparison).
+        std::string joined;
+        for (char ch : pane)
+            if (ch != '\n')
+                joined += ch;
+        EXPECT_EQ(joined.rfind("BEFOREHD0 " + disk + ": 16 heads x 63 sectors, from its partition tabledskward: ", 0), 0u)
+            << "nothing else on the screen:\n" << pane;
         EXPECT_EQ(pane.find("F8 Sorting"), std::string::npos) << pane;
     }
 }
@@ -469,7 +476,7 @@ TEST_F(EditorInTerminal, EditOpensADriverFilesTableWithTheSurveysKindsAndSavesIt
     EXPECT_EQ(cells(pane, cylinderRow, slotColumn(3), 5), "100  ") << pane;
 
     // The row of its own made Write.
-    for (const char* hint : {"MBR - Master Boot Record", "equialent log disk C", "no log disk"}) {
+    for (const char* hint : {"MBR - Master Boot Record", "equialent log disk C", "a partition DOS gives no letter"}) {
         s.sendKeys("Right");
         ASSERT_TRUE(s.waitFor(hint)) << s.capture();
     }

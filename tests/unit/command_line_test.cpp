@@ -20,6 +20,7 @@
 #include "tests/fake/fake_keyboard.h"
 #include "tests/fake/fake_memory.h"
 #include "tests/fake/fake_resident.h"
+#include "tests/fixtures/argument_words.h"
 #include "tests/fixtures/crowded_disks.h"
 #include "tests/fixtures/disk_builder.h"
 #include "tests/fixtures/expected_driver_file.h"
@@ -71,6 +72,7 @@ struct Outcome {
     bool installed = false;
     int status = -1;        // of a run that ended with the banner
     uint16_t bytesKept = 0;
+    int exitStatus = -1;    // of a run that ended resident
 };
 
 class CommandLine : public ::testing::Test {
@@ -88,20 +90,14 @@ protected:
 
     static Outcome run(std::vector<std::string> words)
     {
-        std::vector<std::vector<char>> storage;
-        storage.push_back({'D', 0});
-        for (const std::string& w : words)
-            storage.emplace_back(w.begin(), w.end()), storage.back().push_back(0);
-        std::vector<char*> argv;
-        for (auto& s : storage)
-            argv.push_back(s.data());
-        argv.push_back(nullptr);
+        ArgumentWords arguments(words);
         Outcome outcome;
         try {
-            outcome.status = runDskward((int)storage.size(), argv.data());
+            outcome.status = runDskward(arguments.count(), arguments.argv());
         } catch (const FakeResident& resident) {
             outcome.installed = true;
             outcome.bytesKept = resident.bytesKept;
+            outcome.exitStatus = resident.status;
         }
         return outcome;
     }
@@ -148,7 +144,13 @@ TEST_F(CommandLine, WorkedExampleArgumentsLeaveSixRowsAndInstall)
     EXPECT_EQ(column, 33);
     EXPECT_TRUE(fakeKeyboard.keysRead.empty());
     EXPECT_EQ(workingRows(), sixRows);
-    EXPECT_EQ(fakeDos.output, installationMessage);
+    // G names no drive of this disk: one line says so. E's data area is Hidden: DOS, which has it
+    // mounted, gets it disabled after its buffers are written. Then the installation, with the
+    // exit status that says an argument changed nothing.
+    EXPECT_EQ(fakeDos.output, "'G:W' changes nothing: there is no drive G: (the drives are A: to E:)\n"
+                              "Hidden, so disabled for DOS: E:\n" + installationMessage);
+    EXPECT_EQ(fakeDos.disableCalls, (std::vector<uint8_t>{FakeDos::flushMark, 4}));
+    EXPECT_EQ(outcome.exitStatus, 3);
     // keepEnd of six entries is 0268h + 30 and the extended-request routine; DOS keeps one byte more.
     EXPECT_EQ(outcome.bytesKept, 0x268 + 30 + assembledRoutine().size() + 1);
     // The notice comes before the installation: nothing of the generator runs after it starts.
@@ -173,30 +175,37 @@ TEST_F(CommandLine, WorkedExampleArgumentsLeaveSixRowsAndInstall)
 
 TEST_F(CommandLine, ArgumentFormsAndTheirTables)
 {
+    const std::string tooShort = " changes nothing: a drive argument is a letter, a separator and a mode letter, as C:S\n";
+    const std::string drives = " (the drives are A: to E:)\n";
     struct Case {
         std::vector<std::string> arguments;
         const std::vector<Row>* rows;
+        std::string said;   // before the installation message: one line per argument that changed nothing
     } cases[] = {
-        {{"C:S"}, &systemFromC},
-        {{"C:R"}, &readFromC},
-        {{"c:r"}, &readFromC},
-        {{"C:"}, &surveyDefaults},
-        {{"C"}, &surveyDefaults},
-        {{"C-S"}, &systemFromC},
-        {{"CxS"}, &systemFromC},
-        {{"C:Sys"}, &systemFromC},
-        {{"c:s"}, &systemFromC},
-        {{"1:W"}, &surveyDefaults},
-        {{"[:W"}, &surveyDefaults},
-        {{"@:I"}, &surveyDefaults},
-        {{"C:X"}, &surveyDefaults},
-        {{"X:W"}, &surveyDefaults},
-        {{"J:I"}, &surveyDefaults},
-        {{""}, &surveyDefaults},
-        {{"E:H", "C:S"}, &systemFromC},
-        {{"C:S", "/?"}, &systemFromC},
-        {{"C:R", "C:"}, &readFromC},
-        {{"A:I", "C:S", "E:H", "G:W"}, &sixRows},
+        {{"C:S"}, &systemFromC, ""},
+        {{"C:R"}, &readFromC, ""},
+        {{"c:r"}, &readFromC, ""},
+        {{"C:"}, &surveyDefaults, "'C:'" + tooShort},
+        {{"C"}, &surveyDefaults, "'C'" + tooShort},
+        {{"C-S"}, &systemFromC, ""},
+        {{"CxS"}, &systemFromC, ""},
+        {{"C:Sys"}, &systemFromC, ""},
+        {{"c:s"}, &systemFromC, ""},
+        {{"1:W"}, &surveyDefaults, "'1:W' changes nothing: '1' is no drive letter (A to Z)\n"},
+        {{"[:W"}, &surveyDefaults, "'[:W' changes nothing: '[' is no drive letter (A to Z)\n"},
+        {{"@:I"}, &surveyDefaults, "'@:I' changes nothing: '@' is no drive letter (A to Z)\n"},
+        {{"C:X"}, &surveyDefaults, "'C:X' changes nothing: 'X' is no mode letter (W, R, S, H, I)\n"},
+        {{"X:W"}, &surveyDefaults, "'X:W' changes nothing: there is no drive X:" + drives},
+        {{"J:I"}, &surveyDefaults, "'J:I' changes nothing: there is no drive J:" + drives},
+        {{"F:R"}, &surveyDefaults, "'F:R' changes nothing: there is no drive F:" + drives},
+        {{""}, &surveyDefaults, "''" + tooShort},
+        {{"E:H", "C:S"}, &systemFromC, ""},
+        {{"C:S", "/?"}, &systemFromC, "'/?'" + tooShort},
+        {{"C:R", "C:"}, &readFromC, "'C:'" + tooShort},
+        {{"E:R", "C:R", "z:h", "C:W", "C:R"}, &readFromC, "'z:h' changes nothing: there is no drive Z:" + drives},
+        {{"C:Saaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"}, &systemFromC, ""},
+        {{"Q:Saaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"}, &surveyDefaults,
+         "'Q:Saaaaaaaaaaaaaaaaaaaaa...' changes nothing: there is no drive Q:" + drives},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -206,7 +215,10 @@ TEST_F(CommandLine, ArgumentFormsAndTheirTables)
         Outcome outcome = run(c.arguments);
         EXPECT_TRUE(outcome.installed) << shown;
         EXPECT_EQ(workingRows(), *c.rows) << shown;
-        EXPECT_EQ(fakeDos.output, installationMessage) << shown;
+        EXPECT_EQ(fakeDos.output, c.said + installationMessage) << shown;
+        // Every argument applied: 0; one or more that changed nothing: 3, installed all the same.
+        EXPECT_EQ(outcome.exitStatus, c.said.empty() ? 0 : 3) << shown;
+        EXPECT_TRUE(fakeDos.disableCalls.empty()) << shown << ": no data area is Hidden";
     }
 }
 
@@ -229,16 +241,6 @@ TEST_F(CommandLine, LaterArgumentsOverrideEarlierOnesFromTheirOwnStartRow)
                                  {0x80, 800, 0, 1, extnd, 'A', S},
                                  {0x80, 800, 1, 2, data, 'E', H},
                              }));
-}
-
-TEST_F(CommandLine, StartRowsOfTheDriveLetters)
-{
-    const struct {
-        char letter;
-        int16_t row;
-    } cases[] = {{'A', 0}, {'B', 2}, {'C', 6}, {'D', 9}, {'E', 12}, {'G', 18}, {'I', 24}, {'J', 27}, {'Z', 75}};
-    for (const auto& c : cases)
-        EXPECT_EQ(startRowOfLetter((int16_t)(c.letter - 'A')), c.row) << c.letter;
 }
 
 TEST_F(CommandLine, UsageTextAndBannerWithoutTouchingTheDisks)
@@ -350,7 +352,7 @@ TEST_F(CommandLine, WhenTheSurveyRunsOutOfRowsItSaysSoAndLaterDisksStaySystem)
         {"the first disk's eighth link finds no room", 8, 2, "Table full from HD0" + systemNotice},
     };
     for (const Case& c : cases) {
-        for (const char* arguments : {"X:W", "A:W"}) {
+        for (const char* arguments : {"B:W", "A:W"}) {
             SCOPED_TRACE(std::string(c.what) + ", " + arguments);
             SetUp();
             fakeDisk.reset();
@@ -385,7 +387,7 @@ TEST_F(CommandLine, WhenTheSurveyRunsOutOfRowsItSaysSoAndLaterDisksStaySystem)
     }
     // A survey with room for everything says nothing.
     SetUp();
-    ASSERT_TRUE(run({"X:W"}).installed);
+    ASSERT_TRUE(run({"C:W"}).installed);
     EXPECT_EQ(fakeDos.output, installationMessage);
 }
 }  // namespace

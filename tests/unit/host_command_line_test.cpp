@@ -136,15 +136,19 @@ struct CopiesForNobody {
 TEST_F(HostCommandLine, WorkedExampleWritesTheDriverFileTheBuildGives)
 {
     Result r = run("--disk '" + sampleDisk + "' --save Z.COM A:I C:S E:H G:W");
-    EXPECT_EQ(r.status, 0) << r.err;
+    // G:W names no drive of the sample disk: the file is written, the status says so.
+    EXPECT_EQ(r.status, 3) << r.err;
     EXPECT_EQ(r.err, "");
     // A boot S, A data I, B boot S, B data I, the MBR of 80h S, E's data row (800/1/2) H.
     Bytes expected = driverFile({{0x00000000, 2}, {0x00000002, 4}, {0x01000001, 2}, {0x01000002, 4},
                                  {0x80000001, 2}, {0x80C80042, 3}});
     EXPECT_EQ(readBytes(folder / "Z.COM"), expected);
-    // What was written and what its filter does with the extended disk functions; nothing claims
-    // an installation.
-    EXPECT_EQ(r.out, "\nDriver file Z.COM written (782 bytes).\nExtended disk functions: checked by the table.\n");
+    // The disk's geometry and where it came from, the argument that changed nothing, what was
+    // written and what its filter does with the extended disk functions; nothing claims an
+    // installation, and no drive is disabled: there is no DOS.
+    EXPECT_EQ(r.out, "HD0 " + sampleDisk + ": 16 heads x 63 sectors, from its partition table\n"
+                     "'G:W' changes nothing: there is no drive G: (the drives are A: to E:)\n"
+                     "\nDriver file Z.COM written (782 bytes).\nExtended disk functions: checked by the table.\n");
     EXPECT_EQ(files(), std::vector<std::string>{"Z.COM"});
     // The file is what the host's own inspection accepts as a driver file.
     EXPECT_EQ(run("--dump Z.COM").status, 0);
@@ -153,9 +157,9 @@ TEST_F(HostCommandLine, WorkedExampleWritesTheDriverFileTheBuildGives)
 TEST_F(HostCommandLine, AnOldFileIsReplacedWhole)
 {
     std::ofstream(folder / "old.com") << std::string(2000, 'x');
-    Result r = run("--disk '" + sampleDisk + "' --save=old.com X:W");
+    Result r = run("--disk '" + sampleDisk + "' --save=old.com C:W");
     EXPECT_EQ(r.status, 0) << r.err;
-    // X:W changes nothing: the survey's rows optimized, the floppy rows (Write) into one entry,
+    // C:W changes nothing: the survey's rows optimized, the floppy rows (Write) into one entry,
     // each hard disk link and boot sector (System) into one, the data areas Write.
     EXPECT_EQ(readBytes(folder / "old.com"),
               driverFile({{0x00000000, 0}, {0x80000001, 2}, {0x80000042, 0}, {0x807D0001, 2}, {0x807D0042, 0},
@@ -432,7 +436,8 @@ TEST_F(HostCommandLine, OptionsAreReadInAnyOrderAsGetoptLongReadsThem)
         {"C:S --save=Z.COM --disk=" + disk, 0, "Z.COM written", "", true},
         {"--disk " + disk + " --save Z.COM -- C:S", 0, "Z.COM written", "", true},
         {"--disk " + disk + " --sa Z.COM C:S", 0, "Z.COM written", "", true},   // a unique abbreviation
-        {"--disk " + disk + " --save Z.COM -- --help C:S", 0, "Z.COM written", "", true},   // only arguments after --
+        // Only arguments after --; the DOS argument --help changes nothing, and says so.
+        {"--disk " + disk + " --save Z.COM -- --help C:S", 3, "'--help' changes nothing", "", true},
         {"--frobnicate C:S", 2, "", "--help", false},
         {"-x C:S", 2, "", "--help", false},
         {"--d x", 2, "", "ambiguous", false},
@@ -492,9 +497,13 @@ TEST_F(HostCommandLine, WhenTheSurveyRunsOutOfRowsItSaysSoBeforeTheFileAndLaterD
     for (const Case& c : cases) {
         SCOPED_TRACE(c.disks);
         fs::remove(folder / "Z.COM");
-        Result r = run(std::string(c.disks) + " --save Z.COM X:W");
+        Result r = run(std::string(c.disks) + " --save Z.COM C:W");
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.out.rfind(std::string(c.notice) + "\n\n", 0), 0u) << "one line first:\n" << r.out;
+        // Behind the disks' geometry lines, one line, then the file written.
+        EXPECT_NE(r.out.find("sectors, assumed: its partition table names none\n" + std::string(c.notice) +
+                             "\n\nDriver file Z.COM"),
+                  std::string::npos)
+            << "one line first:\n" << r.out;
         EXPECT_NE(r.out.find("Z.COM"), std::string::npos) << r.out;
         Result dump = run("--dump Z.COM");
         EXPECT_EQ(dump.status, 0) << dump.err;
@@ -570,8 +579,13 @@ TEST_F(HostCommandLine, SavingToAStandardOutputThatIsAPipeIsRefusedAsAPipe)
     ASSERT_EQ(pipe(output), 0);
     Result r = runWithOutput(folder, "--disk '" + sampleDisk + "' --save out C:S", output[1]);
     close(output[1]);
-    char piped[16];
-    EXPECT_EQ(read(output[0], piped, sizeof piped), 0) << "nothing went into the pipe";
+    // Only the disk's geometry line, said before the survey; nothing of a driver file.
+    std::string piped;
+    char chunk[256];
+    for (ssize_t n; (n = read(output[0], chunk, sizeof chunk)) > 0;)
+        piped.append(chunk, (size_t)n);
+    EXPECT_EQ(piped, "HD0 " + sampleDisk + ": 16 heads x 63 sectors, from its partition table\n")
+        << "nothing else went into the pipe";
     close(output[0]);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(lineCount(r.err), 1) << r.err;
@@ -700,7 +714,7 @@ TEST_F(HostCommandLine, AFolderTurnedUnderTheSaveNeverLetsTheDiskBeReplaced)
         }
     } stop{turner};
     for (int i = 0; i < 300; i++) {
-        Result r = run("--disk disks/disk.img --save d/disk.img C:S");
+        Result r = run("--disk disks/disk.img --save d/disk.img A:S");
         ASSERT_TRUE(r.status == 0 || r.status == 1) << r.err;
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(folder / "disks"))
@@ -708,5 +722,58 @@ TEST_F(HostCommandLine, AFolderTurnedUnderTheSaveNeverLetsTheDiskBeReplaced)
         ASSERT_EQ(names, std::vector<std::string>{"disk.img"}) << "save " << i << " wrote into the disk's folder";
         ASSERT_TRUE(readBytes(folder / "disks" / "disk.img") == disk) << "save " << i << " replaced the disk";
     }
+}
+}  // namespace
+
+namespace {
+// Images partitioned by sfdisk, as users make them today: a DOS label written for 255 heads x 63
+// sectors with partitions aligned to 1 MiB, which no longer end on cylinder boundaries. The
+// geometry comes from the addresses and block numbers of the entries, and one line names it.
+TEST_F(HostCommandLine, ImagesPartitionedBySfdiskGetTheGeometryTheirTableWasWrittenFor)
+{
+    struct Case {
+        const char* size;
+        const char* script;   // sfdisk's input
+        std::string line;     // after "HD0 NAME: "
+    } cases[] = {
+        {"50M", "label: dos\n,20M,6\n,,5\n,5M,6\n,5M,6\n", "255 heads x 63 sectors, from its partition table"},
+        {"20G", "label: dos\n,100M,6\n,,5\n,200M,c\n", "255 heads x 63 sectors, from its partition table"},
+        {"10M", "", "16 heads x 63 sectors, assumed: its partition table names none"},
+        {"10M", "label: gpt\n,5M\n",
+         "16 heads x 63 sectors, assumed: its partition table names none\n"
+         "HD0 disk.img: a GPT disk: DOS sees only its protective entry (type EEh), a partition without a letter"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.size) + " " + c.script);
+        fs::remove(folder / "disk.img");
+        std::string make = "cd '" + folder.string() + "' && truncate -s " + c.size + " disk.img";
+        if (*c.script)
+            make += " && printf '" + std::string(c.script) + "' | sfdisk -q disk.img > sfdisk.log 2>&1";
+        ASSERT_EQ(std::system(make.c_str()), 0) << make;
+        Result r = run("--disk disk.img --save Z.COM A:W");
+        EXPECT_EQ(r.out.substr(0, r.out.find("\n\n") + 1), "HD0 disk.img: " + c.line + "\n") << r.out << r.err;
+    }
+}
+
+// The same images through the backend: every entry's addresses land on their blocks with 255 x 63,
+// so the extended chain is followed and its logical drives are listed where the BIOS addresses them.
+TEST_F(HostCommandLine, AnSfdiskChainIsListedAtTheAddressesOfItsGeometry)
+{
+    std::string make = "cd '" + folder.string() + "' && truncate -s 50M disk.img && printf 'label: dos\\n,20M,6\\n,,5\\n,5M,6\\n,5M,6\\n' | "
+                       "sfdisk -q disk.img > sfdisk.log 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    Result r = run("--disk disk.img --save Z.COM E:R");
+    ASSERT_EQ(r.status, 0) << r.err;
+    Result dump = run("--dump Z.COM");
+    // Blocks: C at 2048, the extended partition at 43008 with E at +2048 (45056), its second
+    // table at 43008 + 12288 = 55296 with F at +2048 (57344); at 255 x 63 a block b is cylinder
+    // b / 16065, head b % 16065 / 63, sector b % 63 + 1. E's data area (45057) and on: Read.
+    auto chs = [](unsigned b) {
+        return std::to_string(b / 16065) + "/" + std::to_string(b % 16065 / 63) + "/" + std::to_string(b % 63 + 1);
+    };
+    EXPECT_NE(dump.out.find("HD0 " + chs(45057) + " "), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("Read    "), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("HD0 " + chs(55296) + " "), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("HD0 " + chs(57345) + " "), std::string::npos) << dump.out;
 }
 }  // namespace

@@ -71,7 +71,7 @@ std::string lastLines(const std::string& text, int n)
 }
 
 const char sampleListHead[] =
-    "HD0 " BUILD_DIR "/samples/sample0.img: 16 heads x 63 sectors\n"
+    "HD0 " BUILD_DIR "/samples/sample0.img: 16 heads x 63 sectors, from its partition table\n"
     "  #  kind   letter  drive  cyl  head  sec  mode    key        covers\n";
 
 // The survey's rows of the sample disk in address order, as --list lines without their mode and
@@ -169,8 +169,8 @@ TEST_F(HostListing, ListTellsTheSurveysNoticeAndWritesNothingOnTheDisks)
     ProgramRun r = run("--disk first.img --disk second.img --list");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.substr(0, r.out.find("  #")),
-              "HD0 first.img: 16 heads x 63 sectors\n"
-              "HD1 second.img: 16 heads x 63 sectors\n"
+              "HD0 first.img: 16 heads x 63 sectors, assumed: its partition table names none\n"
+              "HD1 second.img: 16 heads x 63 sectors, assumed: its partition table names none\n"
               "Table full from HD1 on: partitions not listed stay System\n");
     EXPECT_NE(r.out.find("\n 27  MBR            HD1      0     0    1  System  81000001   HD1 0/0/1 to the end of "
                          "all disks\n"),
@@ -203,6 +203,43 @@ TEST_F(HostListing, ListWithoutADiskShowsTheFloppyRowsAndSaysWhatTheLastOneGover
                          " bytes with its PSP as a program\n"
                          "extended functions: checked by the table\n");
     EXPECT_TRUE(files().empty());
+}
+
+TEST_F(HostListing, ListNamesPartitionsWithoutALetterAndTheAreaPastCylinder1023)
+{
+    // A sparse 20 GB disk as sfdisk writes it for 255 heads x 63 sectors: C (FAT16), a Linux
+    // partition DOS gives no letter, then an extended partition with D (FAT32, across the 8 GB of
+    // cylinder 1023) and E (FAT16, beyond them).
+    ASSERT_EQ(std::system(("cd '" + folder.string() + "' && truncate -s 20G disk.img && printf 'label: dos\\n,1G,6\\n"
+                           ",1G,83\\n,,5\\n,7G,b\\n,,6\\n' | sfdisk -q disk.img >/dev/null 2>&1").c_str()), 0);
+    // Q: is no drive; E:H reaches E, which lies in the area beyond cylinder 1023, and counts for
+    // the partition without a letter as the strictest of the arguments.
+    ProgramRun r = run("--disk disk.img --list E:H Q:R");
+    EXPECT_EQ(r.status, 3) << "as --save ends when an argument changes nothing\n" << r.err;
+    const char* const notices[] = {
+        "'Q:R': there is no drive Q: (the drives are A: to E:); it counts only for the partitions without a letter",
+        "HD0: D: E: lie past 8 GB and share one mode",
+    };
+    EXPECT_EQ(r.out.substr(0, r.out.find("  #")), "HD0 disk.img: 255 heads x 63 sectors, from its partition table\n" +
+                                                      std::string(notices[0]) + "\n" + notices[1] + "\n");
+    EXPECT_NE(r.out.find("\n  8  BOOT   -       HD0    130"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n  9  data   -       HD0    130   170   42  Hidden"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n 13  >1023          HD0   1023   255   63  Hidden  80FFFFFF"), std::string::npos) << r.out;
+
+    r = run("--disk disk.img --list --json E:H Q:R");
+    EXPECT_EQ(r.status, 3);
+    json table = json::parse(r.out).at("drivertable");
+    EXPECT_EQ(table["notices"], json::array({notices[0], notices[1]}));
+    std::vector<std::pair<json, json>> labels;
+    for (const json& row : table["rows"])
+        labels.push_back({row["kind"], row["letter"]});
+    EXPECT_EQ(labels, (std::vector<std::pair<json, json>>{
+                          {"BOOT", "A"}, {"data", "A"}, {"BOOT", "B"}, {"data", "B"}, {"MBR", nullptr},
+                          {"BOOT", "C"}, {"data", "C"}, {"BOOT", nullptr}, {"data", nullptr}, {"EXTND", nullptr},
+                          {"BOOT", "D"}, {"data", "D"}, {">1023", nullptr}}));
+    EXPECT_EQ(table["rows"][12]["mode"], "Hidden");
+    EXPECT_EQ(table["disks"][0]["bytes"], 20LL << 30);
+    EXPECT_EQ(files(), std::set<std::string>{"disk.img"});
 }
 
 TEST_F(HostListing, DumpJsonHoldsTheFilesEntriesAndWhatEachCovers)
@@ -298,8 +335,10 @@ TEST_F(HostListing, ListAndDumpSpeakOneSchema)
     EXPECT_EQ(listed["driverfile"], dumped["driverfile"]);
     EXPECT_EQ(listed["source"], "list");
     EXPECT_EQ(listed["file"], nullptr);
+    // The sample disk: 1024 cylinders x 16 heads x 63 sectors, as its partition table gives them.
     EXPECT_EQ(listed["disks"], json::parse(R"([{"drive": "HD0", "bios": 128, "image": ")" + sampleDisk +
-                                           R"(", "heads": 16, "sectors": 63}])"));
+                                           R"(", "heads": 16, "sectors": 63, "geometry": "table", "gpt": false,
+                                           "bytes": )" + std::to_string(1024 * 16 * 63 * 512) + "}]"));
 
     // The surveyed rows keep their kinds and letters: C's boot sector and data area, the
     // extended chain's first table.

@@ -131,7 +131,7 @@ TEST_F(ManualPage, GivesTheExitStatuses)
     for (const std::string& line : linesOf(section(formattedPage(*this), "EXIT STATUS")))
         if (line.size() > 7 && line.find_first_not_of(' ') == 7)
             statuses.insert(line.substr(7, line.find(' ', 7) - 7));
-    EXPECT_EQ(statuses, (std::set<std::string>{"0", "1", "2", "10", "255"}));
+    EXPECT_EQ(statuses, (std::set<std::string>{"0", "1", "2", "3", "10", "255"}));
 }
 
 TEST_F(ManualPage, CompletionCompletesOptionsFilesAndDriveArguments)

@@ -124,8 +124,10 @@ int listSurveyedTable(int argc, char** argv, int json)
     for (uint16_t i = 0; i < rows.count; i++)
         labels.push_back(labelOfRow(listedTable.rows[i]));
     // The survey keeps within the image's 50 entries, and merging only drops rows.
-    if (!savedDriverTable(listedTable, file))
+    if (!savedDriverTable(listedTable, file)) {
+        std::fprintf(stderr, "dskward: the table has more rows than a driver file holds\n");
         return statusNotWritten;
+    }
     std::vector<std::string> notices = told.lines;
     addSurveyNotices(notices);
 

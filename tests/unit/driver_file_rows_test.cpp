@@ -51,18 +51,10 @@ std::vector<Row> rowsFor(const std::vector<Entry>& entries, const std::vector<Ro
 
 TEST(DriverFileRows, AFileTheGeneratorWroteGetsTheKindsAndLettersOfTheStructuresBack)
 {
-    // --save C:R D:H on the sample disk, merged to seven entries.
+    // The file --save C:R D:H writes on the sample disk gives back the rows it was made of.
     EXPECT_EQ(rowsFor({{0x00000000, W}, {0x80000001, S}, {0x80000042, R}, {0x807D0001, S}, {0x807D0042, H},
                        {0x80C80001, S}, {0x80C80042, H}}),
-              (std::vector<Row>{
-                  {0x00, 0, 0, 0, boot, 'A', W},
-                  {0x80, 0, 0, 1, mbr, 'A', S},
-                  {0x80, 0, 1, 2, data, 'C', R},
-                  {0x80, 500, 0, 1, extnd, 'A', S},
-                  {0x80, 500, 1, 2, data, 'D', H},
-                  {0x80, 800, 0, 1, extnd, 'A', S},
-                  {0x80, 800, 1, 2, data, 'E', H},
-              }));
+              sampleRowsAfterCReadDHidden());
 }
 
 TEST(DriverFileRows, RowsAtNoStructureAreDataRowsWithoutALetter)

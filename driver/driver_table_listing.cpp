@@ -9,18 +9,6 @@ const char columnHeads[] = "  #  drive  cyl  head  sec  mode    key        cover
 // an address is padded to 14 characters before "up to".
 enum : uint8_t { driveWidth = 5, modeWidth = 6, fromWidth = 14 };
 
-void addExtendedLine(TextLine& line, const DriverTable& table)
-{
-    if (table.extended == extendedByTable) {
-        line.add("extended functions: checked by the table");
-        return;
-    }
-    line.add("all extended writes refused: table of ").addDecimal(table.count).add(" rows is over ");
-    line.addDecimal(largestTableWithExtendedRequest);
-    if (table.extended == extendedReadsAndWritesRefused)
-        line.add(", and all extended reads: it holds a Hidden interval");
-}
-
 void addCover(TextLine& line, const EntryCover& cover)
 {
     if (cover.kind == coversNothing) {
@@ -60,24 +48,43 @@ void addDiskKey(TextLine& line, uint32_t key)
     line.addChar('/').addDecimal(key & 0x3F);
 }
 
+const char* accessModeName(uint8_t mode) { return mode < sizeof modeNames / sizeof modeNames[0] ? modeNames[mode] : "?"; }
+
+void addExtendedHandling(TextLine& line, const DriverTable& table)
+{
+    if (table.extended == extendedByTable) {
+        line.add("extended functions: checked by the table");
+        return;
+    }
+    line.add("all extended writes refused: table of ").addDecimal(table.count).add(" rows is over ");
+    line.addDecimal(largestTableWithExtendedRequest);
+    if (table.extended == extendedReadsAndWritesRefused)
+        line.add(", and all extended reads: it holds a Hidden interval");
+}
+
+void addEntryColumns(TextLine& line, const DriverTable& table, uint16_t i)
+{
+    uint32_t key = table.entries[i].key;
+    uint8_t start = line.length;
+    addDriveName(line, (uint8_t)(key >> 24));
+    line.padTo((uint8_t)(start + driveWidth)).add(" ").addDecimal((key >> 14) & 0x3FF, 4).add("  ");
+    line.addDecimal((key >> 6) & 0xFF, 4).add("  ").addDecimal(key & 0x3F, 3).add("  ");
+    start = line.length;
+    line.add(accessModeName(table.entries[i].mode)).padTo((uint8_t)(start + modeWidth)).add("  ");
+    line.addHex(key, 8).add("   ");
+    addCover(line, coverOf(table, i));
+}
+
 void listDriverTable(const DriverTable& table, LineOutput& out)
 {
     TextLine extended;
-    addExtendedLine(extended, table);
+    addExtendedHandling(extended, table);
     out.line(extended.text);
     out.line(columnHeads);
     for (uint16_t i = 0; i < table.count; i++) {
-        uint32_t key = table.entries[i].key;
         TextLine line;
         line.addDecimal((uint32_t)i + 1, 3).add("  ");
-        uint8_t start = line.length;
-        addDriveName(line, (uint8_t)(key >> 24));
-        line.padTo((uint8_t)(start + driveWidth)).add(" ").addDecimal((key >> 14) & 0x3FF, 4).add("  ");
-        line.addDecimal((key >> 6) & 0xFF, 4).add("  ").addDecimal(key & 0x3F, 3).add("  ");
-        start = line.length;
-        line.add(modeNames[table.entries[i].mode]).padTo((uint8_t)(start + modeWidth)).add("  ");
-        line.addHex(key, 8).add("   ");
-        addCover(line, coverOf(table, i));
+        addEntryColumns(line, table, i);
         out.line(line.text);
     }
     if (uint16_t entry = firstEntryOutOfOrder(table)) {

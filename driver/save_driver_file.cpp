@@ -17,13 +17,16 @@ enum : uint8_t {
     answerAttribute = 0x1F,
 };
 enum { fieldLength = 40, lastPosition = 38 };
+static_assert(longestFileName == lastPosition + 1, "a name ends before the field's last character");
 
 enum : KeyCode {
     keyYes = 0x1559, keyYesSmall = 0x1579, keyNo = 0x314E, keyNoSmall = 0x316E,
 };
 
 const char titleText[] = "\n Save configuration to file\n";
-const char initialName[] = "zonlok.com";
+const char defaultName[] = "zonlok.com";
+// What the name field starts as: the default, or the file the table came from.
+const char* initialName = defaultName;
 const char replaceText[] = "\n File already exist. Replace(";
 const char cantOpenText[] = "\nCan't open file.";
 const char cantCreateText[] = "\nCan't create file.";
@@ -62,7 +65,7 @@ struct NameField {
     void reset()
     {
         int i = 0;
-        for (; initialName[i]; i++)
+        for (; initialName[i] && i < longestFileName; i++)
             text[i] = initialName[i];
         for (; i < fieldLength; i++)
             text[i] = ' ';
@@ -187,6 +190,8 @@ int writeImage(TextWindow& dialog, const char* name, uint16_t length, int create
     return 0;
 }
 }  // namespace
+
+void offerFileName(const char* name) { initialName = name ? name : defaultName; }
 
 int saveDriverFile(const IntervalTable& table)
 {

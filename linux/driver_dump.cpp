@@ -12,6 +12,7 @@
 #include "driver/image_layout.h"
 #include "driver/image_regions.h"
 #include "driver/image_template.h"
+#include "linux/table_json.h"
 #include "screen/host/file_rules.h"
 #include "screen/host/output_status.h"
 
@@ -107,9 +108,8 @@ std::string diskKeyText(uint32_t key)
     return line.text;
 }
 
-int describeDriverFile(const std::vector<uint8_t>& bytes, std::string& listing, std::string& failure)
+int checkDriverFile(const std::vector<uint8_t>& bytes, DriverTable& table, std::string& failure)
 {
-    listing.clear();
     failure.clear();
     if (bytes.size() != imageLength) {
         failure = "not a driver file: it has " + std::to_string(bytes.size()) +
@@ -126,7 +126,6 @@ int describeDriverFile(const std::vector<uint8_t>& bytes, std::string& listing, 
         return 0;
     }
 
-    DriverTable table;
     uint16_t where;
     TableReading reading = readDriverTable(bytes.data(), table, &where);
     if (reading != tableRead) {
@@ -140,16 +139,30 @@ int describeDriverFile(const std::vector<uint8_t>& bytes, std::string& listing, 
                   hex(breakOffset, 4) + ") do not fit its " + std::to_string(n) + " entries";
         return 0;
     }
-
-    StringLines lines;
-    listDriverTable(table, lines);
-    listing = std::to_string(n) + (n == 1 ? " entry" : " entries") + "; resident " +
-              std::to_string(deviceResidentBytes(table)) + " bytes as a device driver, " +
-              std::to_string(programResidentBytes(table)) + " bytes with its PSP as a program\n" + lines.text;
     return 1;
 }
 
-int dumpDriverFile(const char* path)
+std::string driverFileSummary(const DriverTable& table)
+{
+    unsigned n = table.count;
+    return std::to_string(n) + (n == 1 ? " entry" : " entries") + "; resident " +
+           std::to_string(deviceResidentBytes(table)) + " bytes as a device driver, " +
+           std::to_string(programResidentBytes(table)) + " bytes with its PSP as a program";
+}
+
+int describeDriverFile(const std::vector<uint8_t>& bytes, std::string& listing, std::string& failure)
+{
+    listing.clear();
+    static DriverTable table;
+    if (!checkDriverFile(bytes, table, failure))
+        return 0;
+    StringLines lines;
+    listDriverTable(table, lines);
+    listing = driverFileSummary(table) + "\n" + lines.text;
+    return 1;
+}
+
+int loadDriverFile(const char* path, DriverTable& table)
 {
     std::string why;
     int fd = openForReading(path, why);
@@ -177,13 +190,32 @@ int dumpDriverFile(const char* path)
         return 2;
     }
     bytes.resize(got);
-    std::string listing, failure;
-    if (!describeDriverFile(bytes, listing, failure)) {
+    std::string failure;
+    if (!checkDriverFile(bytes, table, failure)) {
         if (got > imageLength)
             failure = "not a driver file: it is longer than 782 bytes, a driver file has exactly 782";
         std::fprintf(stderr, "dskward: %s: %s\n", path, failure.c_str());
         return 1;
     }
-    std::printf("%s: driver file, %s", path, listing.c_str());
+    return 0;
+}
+
+int dumpDriverFile(const char* path, int json)
+{
+    static DriverTable table;
+    if (int status = loadDriverFile(path, table))
+        return status;
+    if (json) {
+        TableDocument document;
+        document.source = "dump";
+        document.file = path;
+        document.driverFile = &table;
+        document.rows = &table;
+        std::fputs(jsonText(tableDocumentJson(document)).c_str(), stdout);
+    } else {
+        StringLines lines;
+        listDriverTable(table, lines);
+        std::printf("%s: driver file, %s\n%s", path, driverFileSummary(table).c_str(), lines.text.c_str());
+    }
     return finishStandardOutput() ? 0 : 1;
 }

@@ -44,7 +44,8 @@ int hasUnletteredRows(const IntervalTable& table)
     return 0;
 }
 
-void tellUnused(const IntervalTable& table, const char* argument, ArgumentVerdict verdict, uint8_t letter)
+void tellUnused(const IntervalTable& table, const char* argument, ArgumentVerdict verdict, uint8_t letter,
+                LineOutput& told)
 {
     Line line;
     addArgument(line, argument);
@@ -75,8 +76,12 @@ void tellUnused(const IntervalTable& table, const char* argument, ArgumentVerdic
     case argumentApplies:
         return;
     }
-    writeLine(line.text);
+    told.line(line.text);
 }
+
+struct StandardOutputLines : LineOutput {
+    void line(const char* text) override { writeLine(text); }
+};
 }  // namespace
 
 RunWay chooseRunWay(int argc, char** argv)
@@ -94,6 +99,12 @@ RunWay chooseRunWay(int argc, char** argv)
 
 int applyDriveArguments(IntervalTable& table, int argc, char** argv)
 {
+    StandardOutputLines standardOutput;
+    return applyDriveArguments(table, argc, argv, standardOutput);
+}
+
+int applyDriveArguments(IntervalTable& table, int argc, char** argv, LineOutput& told)
+{
     DriveModes modes;
     int unused = 0;
     for (int i = 1; i < argc; i++) {
@@ -106,7 +117,7 @@ int applyDriveArguments(IntervalTable& table, int argc, char** argv)
         }
         if (verdict != argumentApplies) {
             unused++;
-            tellUnused(table, argv[i], verdict, letter);
+            tellUnused(table, argv[i], verdict, letter, told);
         }
     }
     applyDriveModes(table, modes);

@@ -4,6 +4,7 @@
 
 #include <stdint.h>
 
+#include "screen/text_line.h"
 #include "table/interval_table.h"
 
 enum RunWay { runWayEditor, runWayUsage, runWayInstall, runWayList };
@@ -18,6 +19,8 @@ RunWay chooseRunWay(int argc, char** argv);
 // or a letter no drive has) gets one line on standard output naming it and why; the others apply
 // all the same. Returns how many changed nothing.
 int applyDriveArguments(IntervalTable& table, int argc, char** argv);
+// The same with the lines told elsewhere (--list gathers them).
+int applyDriveArguments(IntervalTable& table, int argc, char** argv, LineOutput& told);
 
 // DOS has the drives it mounted in its buffers: once their data areas are Hidden it would fail
 // on them over and over. Flushes DOS's buffers and disables the drives (bit 0 = A, as

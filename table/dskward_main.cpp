@@ -109,6 +109,11 @@ int installFromCommandLine(int argc, char** argv)
 }
 }  // namespace
 
+int writeBanner()
+{
+    return writeLines(bannerLines, sizeof bannerLines / sizeof bannerLines[0]) ? statusDone : statusBannerFailed;
+}
+
 int runDskward(int argc, char** argv)
 {
     switch (chooseRunWay(argc, argv)) {
@@ -123,5 +128,5 @@ int runDskward(int argc, char** argv)
     case runWayInstall:
         return installFromCommandLine(argc, argv);
     }
-    return writeLines(bannerLines, sizeof bannerLines / sizeof bannerLines[0]) ? statusDone : statusBannerFailed;
+    return writeBanner();
 }

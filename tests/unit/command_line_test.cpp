@@ -232,15 +232,7 @@ TEST_F(CommandLine, LaterArgumentsOverrideEarlierOnesFromTheirOwnStartRow)
     SetUp();
     outcome = run({"C:R", "D:H"});
     ASSERT_TRUE(outcome.installed);
-    EXPECT_EQ(workingRows(), (std::vector<Row>{
-                                 {0, 0, 0, 0, boot, 'A', W},
-                                 {0x80, 0, 0, 1, mbr, 'A', S},
-                                 {0x80, 0, 1, 2, data, 'C', R},
-                                 {0x80, 500, 0, 1, extnd, 'A', S},
-                                 {0x80, 500, 1, 2, data, 'D', H},
-                                 {0x80, 800, 0, 1, extnd, 'A', S},
-                                 {0x80, 800, 1, 2, data, 'E', H},
-                             }));
+    EXPECT_EQ(workingRows(), sampleRowsAfterCReadDHidden());
 }
 
 TEST_F(CommandLine, UsageTextAndBannerWithoutTouchingTheDisks)

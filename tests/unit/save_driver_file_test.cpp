@@ -675,3 +675,35 @@ TEST_F(DriverFileDialog, SaysWhetherItWroteTheFile)
     }
 }
 }  // namespace
+
+TEST_F(DriverFileDialog, TheFieldStartsWithTheNameOffered)
+{
+    const std::string longest(39, 'n');
+    struct Case {
+        const char* what;
+        const char* offered;
+        std::string field;   // 40 cells
+        std::string written;
+    };
+    const std::vector<Case> cases = {
+        {"the file the table came from", "old/my.com", "old/my.com" + std::string(30, ' '), "old/my.com"},
+        {"a name of 39 characters, the field's last cell blank", longest.c_str(), longest + " ", longest},
+        {"none offered: zonlok.com again", nullptr, "zonlok.com" + std::string(30, ' '), "zonlok.com"},
+    };
+    fs::create_directory(folder / "old");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fakeKeyboard.reset();
+        std::string field;
+        fakeKeyboard.onWait = [&] {
+            if (field.empty())
+                field = cellsAt(dialogLeft, fieldRow, 40);
+        };
+        fakeKeyboard.type({enter});
+        offerFileName(c.offered);
+        saveDriverFile(table);
+        EXPECT_EQ(field, c.field);
+        EXPECT_EQ(readBytes(c.written), expectedImage(threeRows));
+    }
+    offerFileName(nullptr);
+}

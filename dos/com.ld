@@ -48,6 +48,6 @@ SECTIONS
    from another object), and so does installIntoMemory outside its section (a renamed file). */
 NOCROSSREFS_TO(.entry .textAfterCopy)
 NOCROSSREFS_TO(.text .textAfterCopy)
-ASSERT((DEFINED(_Z17installIntoMemoryv) ? _Z17installIntoMemoryv : ADDR(.textAfterCopy)) >= ADDR(.textAfterCopy),
+ASSERT((DEFINED(_Z17installIntoMemoryh) ? _Z17installIntoMemoryh : ADDR(.textAfterCopy)) >= ADDR(.textAfterCopy),
        "installIntoMemory must lie behind the landing zone, in .textAfterCopy")
 ASSERT(__bssEnd <= 0x10000 - stackReserve, "the .COM program does not fit its 64 KB segment")

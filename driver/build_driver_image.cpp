@@ -6,15 +6,6 @@
 namespace {
 uint16_t cellValue(const TableRow& row, int column) { return *(const uint16_t*)row.cells[column]->value(); }
 
-// Drive in bits 31-24, cylinder 23-14, head 13-6, sector 5-0; nothing else enters the key.
-uint32_t diskKeyOf(const TableRow& row)
-{
-    return (uint32_t)(cellValue(row, columnDrive) & 0xFF) << 24 |
-           (uint32_t)(cellValue(row, columnCylinder) & 0x3FF) << 14 |
-           (uint32_t)(cellValue(row, columnHead) & 0xFF) << 6 |
-           (uint32_t)(cellValue(row, columnSector) & 0x3F);
-}
-
 // The filter governs by key order: each entry holds up to the next higher key. So the entries go
 // in ascending key order whatever order the rows stand in, and a row that shares its key with an
 // earlier one stays behind it, where it governs that key as the later row of the table. The
@@ -22,7 +13,7 @@ uint32_t diskKeyOf(const TableRow& row)
 void sortByKey(const IntervalTable& table, uint16_t n, uint32_t* keys, uint8_t* order)
 {
     for (uint16_t i = 0; i < n; i++) {
-        uint32_t key = diskKeyOf(table.rows[i]);
+        uint32_t key = diskKeyOfRow(table.rows[i]);
         uint16_t at = i;
         for (; at > 0 && keys[at - 1] > key; at--) {
             keys[at] = keys[at - 1];

@@ -7,7 +7,7 @@ namespace {
 enum : uint16_t { diskVector = 0x13, environmentField = 0x2C };
 }
 
-void installIntoMemory()
+void installIntoMemory(uint8_t exitStatus)
 {
     uint16_t program = dosProgramSegment();
     // The image lands at PSP:0100h, where it runs as if DOS had loaded the driver file. Only the
@@ -23,5 +23,5 @@ void installIntoMemory()
 
     dosReleaseBlock(farReadWord(program, environmentField));
     // DOS keeps the prefix, the image through its last mode byte, and one byte more.
-    dosKeepResident((uint16_t)(farReadWord(program, programOffsetBase + keepEndField) + 1));
+    dosKeepResident((uint16_t)(farReadWord(program, programOffsetBase + keepEndField) + 1), exitStatus);
 }

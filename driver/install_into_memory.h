@@ -2,6 +2,9 @@
 // program, hooks interrupt 13h and stays resident in its place.
 #pragma once
 
+#include <stdint.h>
+
 // Call only after a successful buildDriverImage. Does not return: nothing of the generator runs
 // afterwards, so its caller prints whatever it has to say first.
-[[noreturn]] void installIntoMemory();
+// The program ends with exitStatus, as DOS's ERRORLEVEL.
+[[noreturn]] void installIntoMemory(uint8_t exitStatus = 0);

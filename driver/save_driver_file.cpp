@@ -17,13 +17,16 @@ enum : uint8_t {
     answerAttribute = 0x1F,
 };
 enum { fieldLength = 40, lastPosition = 38 };
+static_assert(longestFileName == lastPosition + 1, "a name ends before the field's last character");
 
 enum : KeyCode {
     keyYes = 0x1559, keyYesSmall = 0x1579, keyNo = 0x314E, keyNoSmall = 0x316E,
 };
 
 const char titleText[] = "\n Save configuration to file\n";
-const char initialName[] = "zonlok.com";
+const char defaultName[] = "zonlok.com";
+// What the name field starts as: the default, or the file the table came from.
+const char* initialName = defaultName;
 const char replaceText[] = "\n File already exist. Replace(";
 const char cantOpenText[] = "\nCan't open file.";
 const char cantCreateText[] = "\nCan't create file.";
@@ -62,7 +65,7 @@ struct NameField {
     void reset()
     {
         int i = 0;
-        for (; initialName[i]; i++)
+        for (; initialName[i] && i < longestFileName; i++)
             text[i] = initialName[i];
         for (; i < fieldLength; i++)
             text[i] = ' ';
@@ -90,10 +93,19 @@ struct NameField {
     }
 };
 
+// The field as the name it gives: what follows a NUL is not part of the name, so it shows blank
+// (it comes back once the NUL is overwritten).
 void showField(TextWindow& dialog, const NameField& field, int position)
 {
+    char shown[fieldLength + 1];
+    int ended = 0;
+    for (int i = 0; i < fieldLength; i++) {
+        ended = ended || !field.text[i];
+        shown[i] = ended ? ' ' : field.text[i];
+    }
+    shown[fieldLength] = 0;
     dialog.setCursor(0, fieldRow(dialog), 0);
-    dialog.print(field.text, fieldAttribute);
+    dialog.print(shown, fieldAttribute);
     dialog.setCursor((uint8_t)position, fieldRow(dialog), 0);
 }
 
@@ -156,9 +168,15 @@ int writeImage(TextWindow& dialog, const char* name, uint16_t length, int create
 {
     int handle = fileOpenWrite(name);
     if (handle < 0) {
+        const char* problem = fileOpenWriteProblem();
         if (createdHere)
             fileRemove(name);
         dialog.print(cantOpenText, messageAttribute);
+        // Where the platform tells why, the same line says it.
+        if (problem) {
+            dialog.print(" ", 0);
+            dialog.print(problem, 0);
+        }
         holdScreen();   // the dialog closes at once
         return 0;
     }
@@ -172,6 +190,8 @@ int writeImage(TextWindow& dialog, const char* name, uint16_t length, int create
     return 0;
 }
 }  // namespace
+
+void offerFileName(const char* name) { initialName = name ? name : defaultName; }
 
 int saveDriverFile(const IntervalTable& table)
 {

@@ -8,3 +8,9 @@
 // dialog; no failure leaves a partly written driver file behind. 1 when the file was written, 0
 // when nothing was (the user left the dialog, the table is too long, or the file failed).
 int saveDriverFile(const IntervalTable& table);
+
+// The name the field starts as, in place of zonlok.com (null: zonlok.com again): the driver file
+// the table came from. The field holds 39 characters; a longer name is cut there.
+void offerFileName(const char* name);
+
+enum { longestFileName = 39 };

@@ -9,6 +9,10 @@ enum { cellTextLength = 5 };
 // Kind/letter labels by RowKind; a data row's letter goes into the third position.
 const char* const kindLabels[8] = {"     ", " MBR ", "PART ", " BOOT", "EXTND", "?????", "?????", "?????"};
 enum { letterPosition = 2 };
+// Data rows that stand for no DOS drive: a partition DOS gives no letter, and a disk's area
+// beyond cylinder 1023.
+const char noLetterLabel[] = "  -  ";
+const char pastLimitLabel[] = ">1023";
 
 // Mode texts by AccessMode.
 const char* const modeTexts[] = {"Write", " Read", " Sys ", "Hiden", "Ignor"};
@@ -48,11 +52,16 @@ void show(const char* text) { workingTable.listWindow.print(text, 0); }
 void drawLetterCell(const LetterCell& cell)
 {
     char text[cellTextLength + 1];
+    uint8_t letter = (uint8_t)(cell.stored >> 3);
     const char* label = kindLabels[cell.stored & 7];
+    if ((cell.stored & 7) == kindData && letter == noLetter)
+        label = noLetterLabel;
+    if ((cell.stored & 7) == kindData && letter == pastLimitLetter)
+        label = pastLimitLabel;
     for (int i = 0; i <= cellTextLength; ++i)
         text[i] = label[i];
-    if ((cell.stored & 7) == kindData)
-        text[letterPosition] = (char)('A' + (cell.stored >> 3));
+    if (label == kindLabels[kindData])
+        text[letterPosition] = (char)('A' + letter);
     show(text);
 }
 

@@ -46,11 +46,22 @@ constexpr KindHint kindHints[8] = {
 void showKindHint(uint16_t value)
 {
     uint8_t kind = value & 7;
-    if (kind == kindData) {
+    uint8_t letterIndex = (uint8_t)((value & 0xFF) >> 3);
+    if (kind == kindData && letterIndex == noLetter) {
+        printPieces(screenWindow, letterKeys);
+        moveTo(letterTextColumn);
+        screenWindow.print("a partition DOS gives ", hintTextColour);
+        screenWindow.print("no letter", hintValueColour);
+    } else if (kind == kindData && letterIndex == pastLimitLetter) {
+        printPieces(screenWindow, letterKeys);
+        moveTo(letterTextColumn);
+        screenWindow.print("all sectors past ", hintTextColour);
+        screenWindow.print("cylinder 1023", hintValueColour);
+    } else if (kind == kindData) {
         printPieces(screenWindow, letterKeys);
         moveTo(letterTextColumn);
         screenWindow.print("equialent log disk ", hintTextColour);
-        const char letter[2] = {(char)('A' + ((value & 0xFF) >> 3)), 0};
+        const char letter[2] = {(char)('A' + letterIndex), 0};
         screenWindow.print(letter, hintValueColour);
     } else if (kindHints[kind].name) {
         screenWindow.print(kindHints[kind].name, hintKeyColour);

@@ -18,7 +18,11 @@ void runEditor()
     // that link backwards, would otherwise stand apart from what they cover. The sort is stable and
     // moves each row whole, letter and all.
     workingTable.sort();
+    runEditorOnWorkingTable();
+}
 
+void runEditorOnWorkingTable()
+{
     CursorPosition userCursor;
     getCursorPosition(&userCursor);
 

@@ -26,8 +26,11 @@ constexpr auto logoBottom = cp866(u8"█▄▄▄▄▄▄▄▄█");
 // The logo's left column, counted back from screenWindow's inner width.
 enum { logoOffsetFromRight = 15 };
 
-// The survey's notice stands on the free row between the key bar and the table, left of the logo,
-// for as long as the editor runs: the table below lacks what it names.
+// The survey's notice stands on the free row between the key bar and the table (the cursor box
+// takes the row below), left of the logo, for as long as the editor runs: it says what the table
+// cannot show (or, without a hard disk, that it reaches further than it shows). Of several, the
+// first (the 26 rows ran out) stands there; a notice too long for the room left of the logo is cut
+// there.
 enum { surveyNoticeRow = 2 };
 
 }  // namespace
@@ -41,10 +44,13 @@ void drawScreenFrame()
         screenWindow.print("\n\n\nHead\n\n\nSector\n\n\ndrive", captionColour);
     screenWindow.setCursor(0, 0, 0);
     printPieces(screenWindow, keyBar);
-    char leftOut[surveyNoticeRoom];
-    if (surveyLeftOutNotice(leftOut)) {
+    char notice[surveyNoticeRoom];
+    if (surveyNotice(0, notice) || surveyNoHardDiskNotice(notice)) {
+        int room = screenWindow.width - logoOffsetFromRight - 1;
+        if (room >= 0 && room < surveyNoticeRoom)
+            notice[room] = 0;
         screenWindow.setCursor(0, surveyNoticeRow, 0);
-        screenWindow.print(leftOut, noticeColour);
+        screenWindow.print(notice, noticeColour);
     }
     drawLogo(CursorPosition{(uint8_t)(screenWindow.width - logoOffsetFromRight), 0});
 }

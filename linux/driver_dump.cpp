@@ -7,12 +7,14 @@
 
 #include <unistd.h>
 
-#include "driver/extended_request.h"
+#include "driver/driver_table.h"
+#include "driver/driver_table_listing.h"
 #include "driver/image_layout.h"
 #include "driver/image_regions.h"
 #include "driver/image_template.h"
-#include "driver/place_extended_request.h"
+#include "linux/table_json.h"
 #include "screen/host/file_rules.h"
+#include "screen/host/output_status.h"
 
 namespace {
 
@@ -51,26 +53,19 @@ const NamedRegion namedRegions[] = {
     {imageLength - 1, 1, "far return (CBh) at the end of the interrupt routine"},
 };
 
-template <size_t n> const NamedRegion* regionAt(const NamedRegion (&regions)[n], unsigned offset)
+const NamedRegion* regionAt(unsigned offset)
 {
     const NamedRegion* found = nullptr;
-    for (const NamedRegion& region : regions)
+    for (const NamedRegion& region : namedRegions)
         if (offset >= region.offset && offset < region.offset + region.length &&
             (!found || region.length < found->length))
             found = &region;
     return found;
 }
 
-const char* const modeNames[] = {"Write", "Read", "System", "Hidden", "Ignore"};
-
 uint16_t wordAt(const std::vector<uint8_t>& bytes, size_t offset)
 {
     return (uint16_t)(bytes[offset] | bytes[offset + 1] << 8);
-}
-
-uint32_t keyAt(const std::vector<uint8_t>& bytes, size_t offset)
-{
-    return (uint32_t)wordAt(bytes, offset) | (uint32_t)wordAt(bytes, offset + 2) << 16;
 }
 
 std::string hex(unsigned value, int digits)
@@ -80,186 +75,105 @@ std::string hex(unsigned value, int digits)
     return text;
 }
 
-std::string driveName(unsigned drive)
-{
-    if (drive == 0)
-        return "A:";
-    if (drive == 1)
-        return "B:";
-    if (drive & 0x80)
-        return "HD" + std::to_string(drive & 0x7F);
-    return hex(drive, 2);
-}
+// The listing's lines into a string, each ending in '\n'.
+struct StringLines : LineOutput {
+    std::string text;
+    void line(const char* line) override { text += std::string(line) + "\n"; }
+};
 
-std::string padded(const std::string& text, size_t width)
+// The check of the table, its extended part and its size fields failed: why, in one line.
+std::string tableFailure(TableReading reading, uint16_t where, const DriverTable& table, const std::vector<uint8_t>& bytes)
 {
-    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
-}
-
-// Where a near jump's operand at `field` leads (a file offset).
-unsigned jumpTarget(const std::vector<uint8_t>& bytes, unsigned field)
-{
-    return (wordAt(bytes, field) + field + 2) & 0xFFFF;
-}
-
-int holdsCode(const std::vector<uint8_t>& bytes, unsigned at, const uint8_t* code, unsigned length,
-              const char* what, std::string& failure)
-{
-    for (unsigned i = 0; i < length; i++)
-        if (bytes[at + i] != code[i]) {
-            failure = std::string("not a driver file: ") + what + " behind its mode bytes differs at offset " +
-                      hex(at + i, 3);
-            return 0;
-        }
-    return 1;
-}
-
-// What a build writes behind the mode bytes and where it points the filter's three jumps: the
-// extended-request routine or a fallback, the one-warning rule where there is room for it. 1 when
-// the file holds that for its n entries: `lines` then say what the filter does with the extended
-// functions and with repeated refusals, `residentEnd` is the file offset where its resident part ends.
-int checkExtendedPart(const std::vector<uint8_t>& bytes, unsigned n, const std::vector<unsigned>& modes,
-                      unsigned& residentEnd, std::string& lines, std::string& failure)
-{
-    std::vector<uint8_t> modeBytes(modes.begin(), modes.end());
-    ExtendedHandling handling = extendedHandlingFor((uint16_t)n, modeBytes.data());
-    uint16_t rule = oneWarningAt(handling, (uint16_t)n);
-    residentEnd = residentEndOf(handling, (uint16_t)n);
-    if (handling == extendedByTable) {
-        lines = "extended functions: checked by the table\n";
-        if (!holdsCode(bytes, tableArea + 5 * n, extendedRequestRoutine, extendedRequestLength,
-                       "the extended-request routine", failure))
-            return 0;
-    } else {
-        lines = "all extended writes refused: table of " + std::to_string(n) + " rows is over " +
-                std::to_string(largestTableWithExtendedRequest);
-        if (handling == extendedReadsAndWritesRefused)
-            lines += ", and all extended reads: it holds a Hidden interval";
-        lines += "\n";
+    switch (reading) {
+    case tableCountOutOfRange:
+        return "not a driver file: its entry count is " + std::to_string(table.count) + ", not 1 to 50";
+    case tableNotAMode:
+        return "not a driver file: entry " + std::to_string(where + 1) + " has mode byte " +
+               hex(bytes[tableArea + 4 * table.count + where], 2) + ", not a mode (0 to 4)";
+    case tableRoutineDiffers:
+        return "not a driver file: the extended-request routine behind its mode bytes differs at offset " + hex(where, 3);
+    case tableRuleDiffers:
+        return "not a driver file: the one-warning rule behind its mode bytes differs at offset " + hex(where, 3);
+    case tableJumpMisplaced:
+    case tableWarnJumpMisplaced:
+    case tableStampJumpMisplaced:
+        return std::string("not a driver file: its jump for ") +
+               (reading == tableJumpMisplaced       ? "the extended functions"
+                : reading == tableWarnJumpMisplaced ? "System intervals"
+                                                    : "the end of the warning screen") +
+               " (to " + hex((where + 0x100) & 0xFFFF, 4) + ") does not fit its " + std::to_string(table.count) +
+               " entries";
+    case tableRead:
+        break;
     }
-    if (rule) {
-        lines += "a refusal repeated at once: no second warning\n";
-        if (!holdsCode(bytes, rule, oneWarningRoutine, oneWarningLength, "the one-warning rule", failure))
-            return 0;
-    } else {
-        lines += "a refusal repeated: the warning every time (table of " + std::to_string(n) + " rows is over " +
-                 std::to_string(largestTableWithOneWarningAlone) + ")\n";
-    }
-    struct {
-        unsigned field, target;
-        const char* what;
-    } jumps[] = {
-        {extendedJumpField, extendedTargetOf(handling, (uint16_t)n), "extended functions"},
-        {warnJumpField, warnTargetOf(handling, (uint16_t)n), "System intervals"},
-        {stampJumpField, stampTargetOf(handling, (uint16_t)n), "the end of the warning screen"},
-    };
-    for (auto& jump : jumps) {
-        unsigned target = jumpTarget(bytes, jump.field);
-        if (target != jump.target) {
-            failure = std::string("not a driver file: its jump for ") + jump.what + " (to " +
-                      hex((target + 0x100) & 0xFFFF, 4) + ") does not fit its " + std::to_string(n) + " entries";
-            return 0;
-        }
-    }
-    return 1;
+    return "";
 }
 
 }  // namespace
 
 std::string diskKeyText(uint32_t key)
 {
-    return driveName(key >> 24) + " " + std::to_string((key >> 14) & 0x3FF) + "/" +
-           std::to_string((key >> 6) & 0xFF) + "/" + std::to_string(key & 0x3F);
+    TextLine line;
+    addDiskKey(line, key);
+    return line.text;
 }
 
-int describeDriverFile(const std::vector<uint8_t>& bytes, std::string& listing, std::string& failure)
+int checkDriverFile(const std::vector<uint8_t>& bytes, DriverTable& table, std::string& failure)
 {
-    listing.clear();
     failure.clear();
     if (bytes.size() != imageLength) {
         failure = "not a driver file: it has " + std::to_string(bytes.size()) +
-                  " bytes, a driver file has exactly 782";
+                  (bytes.size() == 1 ? " byte" : " bytes") + ", a driver file has exactly 782";
         return 0;
     }
+    // A file holds what a build writes, any saved vector and whatever state the running filter
+    // would keep; the header as the template has it.
     for (unsigned i = 0; i < imageLength; i++) {
-        // A build, an activation and the running filter write these; the device header's words are
-        // a file's own.
-        if (bytes[i] == imageTemplate[i] || writtenBy((uint16_t)i, writtenByBuild | writtenByInstall | writtenAtRunTime))
+        if (bytes[i] == imageTemplate[i] || writtenBy((uint16_t)i, 0, writtenByBuild | writtenByInstall | writtenAtRunTime))
             continue;
-        const NamedRegion* part = regionAt(namedRegions, i);
+        const NamedRegion* part = regionAt(i);
         failure = "not a driver file: the " + std::string(part ? part->what : "image") + " differs at offset " +
                   hex(i, 3) + " (" + hex(bytes[i], 2) + " where a driver file has " + hex(imageTemplate[i], 2) + ")";
         return 0;
     }
 
-    unsigned n = wordAt(bytes, entryCountField);
-    if (n < 1 || n > tableCapacity) {
-        failure = "not a driver file: its entry count is " + std::to_string(n) + ", not 1 to 50";
+    uint16_t where;
+    TableReading reading = readDriverTable(bytes.data(), table, &where);
+    if (reading != tableRead) {
+        failure = tableFailure(reading, where, table, bytes);
         return 0;
     }
-    std::vector<uint32_t> keys(n);
-    std::vector<unsigned> modes(n);
-    for (unsigned i = 0; i < n; i++) {
-        keys[i] = keyAt(bytes, tableArea + 4 * i);
-        modes[i] = bytes[tableArea + 4 * n + i];
-        if (modes[i] > 4) {
-            failure = "not a driver file: entry " + std::to_string(i + 1) + " has mode byte " +
-                      hex(modes[i], 2) + ", not a mode (0 to 4)";
-            return 0;
-        }
-    }
-    unsigned residentEnd;
-    std::string extendedLines;
-    if (!checkExtendedPart(bytes, n, modes, residentEnd, extendedLines, failure))
-        return 0;
+    unsigned n = table.count, residentEnd = table.residentEnd;
     unsigned keepEnd = wordAt(bytes, keepEndField), breakOffset = wordAt(bytes, breakOffsetField);
     if (keepEnd != programOffsetBase + residentEnd || breakOffset != residentEnd) {
         failure = "not a driver file: its resident size fields (" + hex(keepEnd, 4) + ", " +
                   hex(breakOffset, 4) + ") do not fit its " + std::to_string(n) + " entries";
         return 0;
     }
-
-    listing = std::to_string(n) + (n == 1 ? " entry" : " entries") + "; resident " +
-              std::to_string(residentEnd) + " bytes as a device driver, " +
-              std::to_string(programOffsetBase + residentEnd + 1) + " bytes with its PSP as a program\n";
-    listing += extendedLines;
-    listing += "  #  drive  cyl  head  sec  mode    key        covers\n";
-    // The filter compares the request with the keys from the second one on and takes the entry
-    // just before the first key above it: entry 0 serves everything below the second key (below
-    // its own key too), entry i the addresses from the highest of keys 1..i up to key i + 1. The
-    // generator writes its entries in ascending key order; a file out of that order (made by hand,
-    // or by an older build) is listed as the filter reads it, and its first key out of order named.
-    uint32_t highest = 0;
-    unsigned firstOutOfOrder = 0;
-    for (unsigned i = 0; i < n; i++) {
-        if (i > 0)
-            highest = i == 1 || keys[i] > highest ? keys[i] : highest;
-        if (i > 0 && keys[i] < keys[i - 1] && !firstOutOfOrder)
-            firstOutOfOrder = i + 1;
-        char line[96];
-        std::snprintf(line, sizeof line, "%3u  %-5s %4u  %4u  %3u  %-6s  %08X   ", i + 1,
-                      driveName(keys[i] >> 24).c_str(), (unsigned)(keys[i] >> 14) & 0x3FF,
-                      (unsigned)(keys[i] >> 6) & 0xFF, (unsigned)keys[i] & 0x3F, modeNames[modes[i]],
-                      (unsigned)keys[i]);
-        // Sector numbers start at 1, so below key 00000001 there is no address.
-        std::string from = i > 0 || keys[0] <= 1 ? diskKeyText(i > 0 ? highest : keys[0])
-                                                 : "the start of all disks";
-        std::string covers;
-        if (i + 1 == n)
-            covers = from + " to the end of all disks";
-        else if (keys[i + 1] <= (i > 0 ? highest : keys[0] <= 1 ? keys[0] : 0))
-            covers = "nothing: a key before it is not below the next key";
-        else
-            covers = padded(from, 14) + " up to " + diskKeyText(keys[i + 1]);
-        listing += line + covers + "\n";
-    }
-    if (firstOutOfOrder)
-        listing += "  not in ascending key order from entry " + std::to_string(firstOutOfOrder) +
-                   ": each entry governs only what it covers\n";
     return 1;
 }
 
-int dumpDriverFile(const char* path)
+std::string driverFileSummary(const DriverTable& table)
+{
+    unsigned n = table.count;
+    return std::to_string(n) + (n == 1 ? " entry" : " entries") + "; resident " +
+           std::to_string(deviceResidentBytes(table)) + " bytes as a device driver, " +
+           std::to_string(programResidentBytes(table)) + " bytes with its PSP as a program";
+}
+
+int describeDriverFile(const std::vector<uint8_t>& bytes, std::string& listing, std::string& failure)
+{
+    listing.clear();
+    static DriverTable table;
+    if (!checkDriverFile(bytes, table, failure))
+        return 0;
+    StringLines lines;
+    listDriverTable(table, lines);
+    listing = driverFileSummary(table) + "\n" + lines.text;
+    return 1;
+}
+
+int loadDriverFile(const char* path, DriverTable& table)
 {
     std::string why;
     int fd = openForReading(path, why);
@@ -287,13 +201,32 @@ int dumpDriverFile(const char* path)
         return 2;
     }
     bytes.resize(got);
-    std::string listing, failure;
-    if (!describeDriverFile(bytes, listing, failure)) {
+    std::string failure;
+    if (!checkDriverFile(bytes, table, failure)) {
         if (got > imageLength)
             failure = "not a driver file: it is longer than 782 bytes, a driver file has exactly 782";
         std::fprintf(stderr, "dskward: %s: %s\n", path, failure.c_str());
         return 1;
     }
-    std::printf("%s: driver file, %s", path, listing.c_str());
-    return std::fflush(stdout) == 0 ? 0 : 2;
+    return 0;
+}
+
+int dumpDriverFile(const char* path, int json)
+{
+    static DriverTable table;
+    if (int status = loadDriverFile(path, table))
+        return status;
+    if (json) {
+        TableDocument document;
+        document.source = "dump";
+        document.file = path;
+        document.driverFile = &table;
+        document.rows = &table;
+        std::fputs(jsonText(tableDocumentJson(document)).c_str(), stdout);
+    } else {
+        StringLines lines;
+        listDriverTable(table, lines);
+        std::printf("%s: driver file, %s\n%s", path, driverFileSummary(table).c_str(), lines.text.c_str());
+    }
+    return finishStandardOutput() ? 0 : 1;
 }

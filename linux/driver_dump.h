@@ -14,14 +14,28 @@
 #include <string>
 #include <vector>
 
+#include "driver/driver_table.h"
+
 // 1 when the bytes are a driver file: `listing` then holds the table, a few lines ending in '\n'.
 // 0 otherwise: `failure` then names the first check that failed, one line without '\n'.
 int describeDriverFile(const std::vector<uint8_t>& bytes, std::string& listing, std::string& failure);
 
-// Reads the file, prints its listing on standard output and returns 0; or prints one line
-// "dskward: FILE: ..." on standard error and returns 1 when the file is not a driver file,
-// 2 when it cannot be read (also when it is neither a regular file nor a block device).
-int dumpDriverFile(const char* path);
+// 1 when the bytes are a driver file, with its table; 0 otherwise, with the failed check as above.
+int checkDriverFile(const std::vector<uint8_t>& bytes, DriverTable& table, std::string& failure);
+
+// The listing's first line after the file's name: "7 entries; resident 460 bytes as a device
+// driver, 717 bytes with its PSP as a program".
+std::string driverFileSummary(const DriverTable& table);
+
+// Reads the file and checks it: 0 with its table; otherwise one line "dskward: FILE: ..." on
+// standard error and 1 when the file is not a driver file, 2 when it cannot be read (also when it
+// is neither a regular file nor a block device).
+int loadDriverFile(const char* path, DriverTable& table);
+
+// Reads the file and prints its listing (json: the JSON document of linux/table_json.h) on
+// standard output: 0; or the status of loadDriverFile; or 1 after the line "dskward: standard
+// output: ..." when the listing could not be written.
+int dumpDriverFile(const char* path, int json);
 
 // A disk address as the listing writes it: "HD0 12/3/45" (drive, cylinder/head/sector).
 std::string diskKeyText(uint32_t key);

@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "linux/attached_disks.h"
 #include "linux/driver_dump.h"
+#include "linux/edit_driver_file.h"
+#include "linux/survey_listing.h"
 #include "screen/host/disk_images.h"
+#include "screen/host/output_status.h"
 #include "screen/host/resident_file.h"
 #include "table/command_line.h"
 #include "table/dskward_main.h"
@@ -17,19 +21,30 @@
 namespace {
 const char helpText[] =
     "Usage: dskward [--disk IMAGE[,HEADS,SECTORS]]... [--save FILE] [ARGUMENTS]\n"
-    "       dskward --dump FILE\n"
+    "       dskward [--disk IMAGE[,HEADS,SECTORS]]... --list [--json] [D:M]...\n"
+    "       dskward [--disk IMAGE[,HEADS,SECTORS]]... --edit FILE\n"
+    "       dskward --dump FILE [--json]\n"
     "Prepares driver files of the dskward disk protector from disk images.\n"
     "\n"
     "  --disk IMAGE[,HEADS,SECTORS]\n"
     "        a disk image or block device, read-only, as the next BIOS hard disk (80h, 81h, ...);\n"
-    "        without HEADS,SECTORS the geometry comes from its partition table, or 16 x 63.\n"
+    "        without HEADS,SECTORS the geometry its partition table was written for, or\n"
+    "        16 x 63; a line names each disk's geometry and where it came from.\n"
     "        A name that holds commas is taken whole when no geometry ends it; when both IMAGE\n"
     "        and IMAGE,HEADS,SECTORS exist, the argument is refused as ambiguous\n"
     "  --save FILE\n"
     "        with drive arguments and at least one --disk: write the driver file there (DOS\n"
     "        would install it into memory)\n"
+    "  --list\n"
+    "        survey the disks and print the table the editor opens with, the drive arguments\n"
+    "        applied when given, and what --save writes from it; writes nothing\n"
+    "  --edit FILE\n"
+    "        open the editor on the table of driver file FILE (rows at the disks' structures\n"
+    "        get their kinds and letters back); F2 offers FILE's name\n"
     "  --dump FILE\n"
     "        check a driver file and list its table; takes no other arguments\n"
+    "  --json\n"
+    "        with --list or --dump: the same as one JSON document (dskward(1) names its fields)\n"
     "  -h, --help\n"
     "        this text\n"
     "  --version\n"
@@ -38,23 +53,46 @@ const char helpText[] =
     "        every word after it is an argument, not an option\n"
     "\n"
     "ARGUMENTS are those of DSKWARD.COM: none opens the editor, /? (or -?) shows its usage text,\n"
-    "and drive arguments such as A:I C:S E:H G:W build the driver at once.\n"
+    "/L (or -L) lists the protectors resident (the emulated PC has none), and drive arguments\n"
+    "D:M build the driver at once.\n"
+    "\n"
+    "A drive argument D:M is a drive letter D, any one character, and a mode letter M. It sets M\n"
+    "on drive D and on every drive DOS letters after it; of two arguments that reach one drive\n"
+    "the later one wins. A: and B: are the floppy drives (and reach every hard disk's drive too).\n"
+    "The rows of the disks' structures (MBR, BOOT, EXTND) stay System. A partition DOS gives no\n"
+    "letter takes the strictest mode of all the arguments (Hidden, then Ignore, System, Read,\n"
+    "Write), a disk's area beyond cylinder 1023 the strictest of its partitions'. An argument\n"
+    "that changes nothing gets one line saying why; the others apply all the same. The modes:\n"
+    "  W  Write   no limits\n"
+    "  R  Read    read only: a write or format fails as on a write-protected disk\n"
+    "  S  System  as Read, but a write or format first brings a red warning that waits for ESC\n"
+    "  H  Hidden  neither read nor written\n"
+    "  I  Ignore  a write or format is answered with success and never reaches the disk\n"
+    "Example: dskward --disk d.img --save zonlok.com A:I C:S E:H G:W\n"
+    "  the data areas of A: and B: ignore writes without a warning, C: and D: are System,\n"
+    "  E: and F: hidden, G: and the drives after it open.\n"
     "\n"
     "Disks are only read. A driver file is written only where a regular file or nothing stands,\n"
-    "never onto a disk given with --disk (by any name or link), and it replaces the old file\n"
-    "whole or not at all, keeping its mode. Files read must be regular files or block devices.\n"
+    "never onto a disk given with --disk (by any name or link, nor onto the file behind a loop\n"
+    "device), and it replaces the old file whole or not at all, keeping its mode. Files read\n"
+    "must be regular files or block devices.\n"
     "\n"
-    "Exit status: 0 done (10 after DSKWARD.COM's banner), 1 failed (a disk image, a driver file\n"
-    "that cannot be written, a file that is not a driver file), 2 options misused (or a file for\n"
-    "--dump that cannot be read).\n";
+    "Exit status: 0 done, 1 failed (a disk image, a driver file that cannot be written, a file\n"
+    "that is not a driver file, standard output that cannot be written; for /L, no protector\n"
+    "resident), 2 options misused (or a file for --dump or --edit that cannot be read), 3 the\n"
+    "driver file written (with --list, the table listed) but a drive argument changed nothing,\n"
+    "10 after DSKWARD.COM's banner (the editor, also with --edit, and /?).\n";
 
 enum { statusDone = 0, statusFailed = 1, statusBadOption = 2, optionsRead = -1 };
 
-enum : int { optionDisk = 256, optionSave, optionDump, optionVersion };
+enum : int { optionDisk = 256, optionSave, optionDump, optionVersion, optionList, optionEdit, optionJson };
 const option longOptions[] = {
     {"disk", required_argument, nullptr, optionDisk},
     {"save", required_argument, nullptr, optionSave},
+    {"list", no_argument, nullptr, optionList},
+    {"edit", required_argument, nullptr, optionEdit},
     {"dump", required_argument, nullptr, optionDump},
+    {"json", no_argument, nullptr, optionJson},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, optionVersion},
     {nullptr, 0, nullptr, 0},
@@ -66,8 +104,15 @@ struct HostOptions {
     std::vector<const char*> disks;
     const char* saveFile = nullptr;
     const char* dumpFile = nullptr;
+    const char* editFile = nullptr;
+    bool list = false;
+    bool json = false;
     std::vector<char*> dosWords;   // the main routine's arguments, its own name first
 };
+
+// What the options ask for: DSKWARD.COM's ways (the editor, the usage text, /L, a driver file
+// from drive arguments), or one of the Linux build's own.
+enum HostCommand { commandDos, commandDump, commandList, commandEdit };
 
 int misuse(const std::string& text)
 {
@@ -115,8 +160,9 @@ int readOptions(int argc, char** argv, HostOptions& options)
     optind = 1;
     options.dosWords.push_back(argv[0]);
     for (;;) {
-        // DOS's own usage word (-? like /?) is an argument of the main routine, not an option.
-        if (optind < argc && argv[optind][0] == '-' && argv[optind][1] == '?') {
+        // DOS's own words -? (like /?) and -L (like /L) are arguments of the main routine, not options.
+        if (optind < argc && argv[optind][0] == '-' &&
+            (argv[optind][1] == '?' || ((argv[optind][1] | 0x20) == 'l' && argv[optind][2] == 0))) {
             options.dosWords.push_back(argv[optind++]);
             continue;
         }
@@ -130,18 +176,26 @@ int readOptions(int argc, char** argv, HostOptions& options)
             break;
         case 'h':
             std::fputs(helpText, stdout);
-            return statusDone;
+            return finishStandardOutput() ? statusDone : statusFailed;
         case optionVersion:
             std::printf("dskward %s\n", DSKWARD_VERSION);
-            return statusDone;
+            return finishStandardOutput() ? statusDone : statusFailed;
         case optionDisk:
             if (!*optarg)
                 return misuse("--disk needs IMAGE[,HEADS,SECTORS]");
             options.disks.push_back(optarg);
             break;
+        case optionList:
+            options.list = true;
+            break;
+        case optionJson:
+            options.json = true;
+            break;
         case optionSave:
-        case optionDump: {
-            const char*& file = code == optionSave ? options.saveFile : options.dumpFile;
+        case optionDump:
+        case optionEdit: {
+            const char*& file = code == optionSave ? options.saveFile
+                              : code == optionDump ? options.dumpFile : options.editFile;
             if (!*optarg)
                 return misuse(optionName(code) + " needs a FILE");
             if (file)
@@ -160,28 +214,45 @@ int readOptions(int argc, char** argv, HostOptions& options)
         options.dosWords.push_back(argv[optind]);
     return optionsRead;
 }
-}  // namespace
 
-int main(int argc, char** argv)
+// The command the options ask for, when they go together: optionsRead with it, or the status of
+// the misuse.
+int chooseCommand(HostOptions& options, HostCommand& command)
 {
-    HostOptions options;
-    int status = readOptions(argc, argv, options);
-    if (status != optionsRead)
-        return status;
-
+    int commands = (options.dumpFile != nullptr) + options.list + (options.editFile != nullptr);
+    if (commands > 1)
+        return misuse("--list, --edit and --dump each go alone");
+    bool words = options.dosWords.size() > 1;
     if (options.dumpFile) {
         if (!options.disks.empty() || options.saveFile)
             return misuse("--dump FILE goes alone, without --disk or --save");
-        if (options.dosWords.size() > 1)
+        if (words)
             return misuse(std::string("--dump FILE takes no other arguments, not '") + options.dosWords[1] + "'");
-        return dumpDriverFile(options.dumpFile);
+        command = commandDump;
+    } else if (options.list) {
+        if (options.saveFile)
+            return misuse("--list writes nothing; without it, --save FILE writes what it lists");
+        if (words && chooseRunWay((int)options.dosWords.size(), options.dosWords.data()) != runWayInstall)
+            return misuse(std::string("--list takes drive arguments such as C:S, not '") + options.dosWords[1] + "'");
+        command = commandList;
+    } else if (options.editFile) {
+        if (options.saveFile)
+            return misuse("--edit FILE saves from the editor (F2), not with --save");
+        if (words)
+            return misuse(std::string("--edit FILE takes no other arguments, not '") + options.dosWords[1] + "'");
+        command = commandEdit;
+    } else {
+        command = commandDos;
     }
+    if (options.json && command != commandDump && command != commandList)
+        return misuse("--json goes with --list or --dump");
+    return optionsRead;
+}
 
-    int count = (int)options.dosWords.size();
-    options.dosWords.push_back(nullptr);
-    char** words = options.dosWords.data();
-    // Decided before the survey: on this platform installation can only mean a driver file.
-    RunWay way = chooseRunWay(count, words);
+// DSKWARD.COM's ways on this platform: decided before the survey, installation can only mean a
+// driver file. optionsRead when the words and --save go together.
+int checkDosWay(const HostOptions& options, RunWay way)
+{
     if (way == runWayInstall && !options.saveFile)
         return misuse("installing the filter into memory needs DOS; give --save FILE to write the driver file instead");
     if (way != runWayInstall && options.saveFile)
@@ -190,14 +261,59 @@ int main(int argc, char** argv)
     // hard disk of the machine that runs the driver: no sound driver file comes of that.
     if (way == runWayInstall && options.disks.empty())
         return misuse("--save without --disk: there is no disk to survey; name the disk image with --disk IMAGE");
+    return optionsRead;
+}
 
+// The geometry each disk is read with, before the survey reads it.
+void sayAttachedDisks()
+{
+    std::fputs(attachedDiskLines().c_str(), stdout);
+    std::fflush(stdout);
+}
+
+int attachDisks(const HostOptions& options)
+{
     for (const char* disk : options.disks) {
         char error[512];
         if (!attachDiskImage(disk, error, sizeof error)) {
             std::fprintf(stderr, "dskward: %s\n", error);
-            return statusFailed;
+            return 0;
         }
     }
-    setResidentFile(options.saveFile);
-    return runDskward(count, words);
+    return 1;
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    HostOptions options;
+    int status = readOptions(argc, argv, options);
+    if (status != optionsRead)
+        return status;
+    HostCommand command;
+    if ((status = chooseCommand(options, command)) != optionsRead)
+        return status;
+    if (command == commandDump)
+        return dumpDriverFile(options.dumpFile, options.json);
+
+    int count = (int)options.dosWords.size();
+    options.dosWords.push_back(nullptr);
+    char** words = options.dosWords.data();
+    RunWay way = chooseRunWay(count, words);
+    if (command == commandDos && (status = checkDosWay(options, way)) != optionsRead)
+        return status;
+
+    if (!attachDisks(options))
+        return statusFailed;
+    switch (command) {
+    case commandList:
+        return listSurveyedTable(count, words, options.json);
+    case commandEdit:
+        return editDriverFile(options.editFile);
+    default:
+        if (way == runWayEditor || way == runWayInstall)
+            sayAttachedDisks();
+        setResidentFile(options.saveFile);
+        return runDskward(count, words);
+    }
 }

@@ -12,6 +12,23 @@
 // 1 when the carry came back clear (the buffer holds the sector), 0 otherwise. No retry, no reset.
 int biosReadSector(const uint8_t address[4], uint8_t* buffer);
 
+// Function 42h for one sector by its number (LBA), for what lies beyond cylinder 1023: 1 when the
+// buffer holds it, 0 when the call failed (a BIOS without the disk extensions among them).
+int biosReadSectorLba(uint8_t drive, uint32_t lba, uint8_t* buffer);
+
+// Where a drive's geometry came from: the BIOS (function 08h), or on a host the user, the image's
+// partition table, or the assumed 16 x 63 of an image whose table names none.
+enum GeometrySource : uint8_t { geometryFromBios = 0, geometryStated, geometryFromTable, geometryAssumed };
+
+struct DriveGeometry {
+    uint16_t heads;     // 1-256
+    uint8_t sectors;    // sectors per track, 1-63
+    GeometrySource source;
+};
+
+// Function 08h: the geometry the BIOS addresses the drive with. 1 with it, 0 when there is none.
+int biosDriveGeometry(uint8_t drive, DriveGeometry* geometry);
+
 // ---- Video service, interrupt 10h, and the colour text buffer at B800h ------------------------
 
 enum { screenColumns = 80, screenRows = 25 };
@@ -51,6 +68,10 @@ uint16_t dosWriteStdout(const char* text, uint16_t length);
 // Function 5F08h: 1 when the drive (0 = A) is now disabled, 0 when the call failed.
 int dosDisableDrive(uint8_t drive);
 
+// Function 0Dh: DOS writes what its buffers hold and forgets them, as before drives are disabled.
+// 1 where a DOS has mounted drives; 0 where there is none (a host, which installs nothing).
+int dosFlushBuffers();
+
 // Function 5Bh with a normal attribute; the new file is closed again at once.
 enum CreateResult { createFailed = 0, createDone = 1, createExists = 2 };
 CreateResult dosCreateNewFile(const char* name);
@@ -61,6 +82,9 @@ int fileOpenWrite(const char* name);
 uint16_t fileWrite(int handle, const uint8_t* data, uint16_t length);  // bytes written
 int fileClose(int handle);                                             // 1 when closed cleanly
 int fileRemove(const char* name);                                      // 1 when removed
+// Why the last fileOpenWrite failed, in a few words (at most 22 characters) for the line of the
+// dialog that reports it; null where the platform does not tell (DOS).
+const char* fileOpenWriteProblem();
 
 // ---- Becoming resident (installation by the generator) ----------------------------------------
 
@@ -72,5 +96,14 @@ void dosGetVector(uint8_t number, uint16_t* segment, uint16_t* offset);  // func
 // Function 25h with DS = segment (the program's own segment, where the copy lives), DX = offset.
 void dosSetVector(uint8_t number, uint16_t segment, uint16_t offset);
 void dosReleaseBlock(uint16_t segment);                          // function 49h
-// Interrupt 27h: keeps that many bytes counted from the program segment prefix; does not return.
-[[noreturn]] void dosKeepResident(uint16_t bytesKept);
+// Function 31h: keeps that many bytes counted from the program segment prefix (in whole
+// paragraphs) and ends with the exit status; does not return.
+[[noreturn]] void dosKeepResident(uint16_t bytesKept, uint8_t status);
+
+// ---- Finding what is resident ------------------------------------------------------------------
+
+// Function 52h: DOS's list of lists. The word before it holds the segment of the first memory
+// control block; the NUL device's header, the head of the device chain, lies at offset 22h in it.
+void dosListOfLists(uint16_t* segment, uint16_t* offset);
+// Reads length bytes from segment:offset on (the offset wraps within the segment).
+void farCopyFrom(uint16_t segment, uint16_t offset, uint8_t* target, uint16_t length);

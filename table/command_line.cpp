@@ -1,16 +1,87 @@
 #include "table/command_line.h"
 
-namespace {
-struct ModeLetter {
-    char letter;
-    AccessMode mode;
-};
+#include "screen/bios_dos.h"
+#include "screen/standard_output.h"
+#include "table/disk_survey.h"
+#include "table/drive_arguments.h"
+#include "screen/text_line.h"
 
-const ModeLetter modeLetters[] = {
-    {'W', modeWrite}, {'R', modeRead}, {'S', modeSystem}, {'H', modeHidden}, {'I', modeIgnore},
-};
+namespace {
+using Line = TextLine;
+
+void addDrive(Line& line, uint8_t letter) { line.addChar((char)('A' + letter)).addChar(':'); }
 
 char upperCase(char c) { return c >= 'a' && c <= 'z' ? (char)(c - 'a' + 'A') : c; }
+enum { shownArgumentLength = 24 };
+
+// The argument as typed, in quotes, cut where it is too long to be a drive argument anyway.
+void addArgument(Line& line, const char* argument)
+{
+    line.addChar('\'');
+    int i = 0;
+    for (; argument[i] && i < shownArgumentLength; i++)
+        line.addChar(argument[i]);
+    line.add(argument[i] ? "...'" : "'");
+}
+
+// "A: to F:", the drives the letters go up to; the floppies are always there.
+void addDriveRange(Line& line)
+{
+    uint8_t last = 1;
+    for (uint16_t i = 0; i < surveyState.itemCount; i++)
+        if (surveyState.items[i].letter != noLetter && surveyState.items[i].letter > last)
+            last = surveyState.items[i].letter;
+    line.add("(the drives are A: ").add(last == 1 ? "and " : "to ");
+    addDrive(line, last);
+    line.add(")");
+}
+
+int hasUnletteredRows(const IntervalTable& table)
+{
+    for (int r = 0; r < table.count; r++)
+        if (table.rows[r].kind() == kindData && table.rows[r].letter() == noLetter)
+            return 1;
+    return 0;
+}
+
+void tellUnused(const IntervalTable& table, const char* argument, ArgumentVerdict verdict, uint8_t letter,
+                LineOutput& told)
+{
+    Line line;
+    addArgument(line, argument);
+    switch (verdict) {
+    case argumentTooShort:
+        line.add(" changes nothing: a drive argument is a letter, a separator and a mode letter, as C:S");
+        break;
+    case argumentNoDriveLetter:
+        line.add(" changes nothing: '").addChar(argument[0]).add("' is no drive letter (A to Z)");
+        break;
+    case argumentNoModeLetter:
+        line.add(" changes nothing: '").addChar(argument[2]).add("' is no mode letter (W, R, S, H, I)");
+        break;
+    case argumentNoDrive:
+        line.add(hasUnletteredRows(table) ? ": " : " changes nothing: ");
+        line.add("there is no drive ");
+        addDrive(line, letter);
+        line.add(" ");
+        addDriveRange(line);
+        if (hasUnletteredRows(table))
+            line.add("; it counts only for the partitions without a letter");
+        break;
+    case argumentNoRow:
+        line.add(" changes nothing: ");
+        addDrive(line, letter);
+        line.add(" and the drives after it found no room in the table and stay System");
+        break;
+    case argumentApplies:
+        return;
+    }
+    told.line(line.text);
+}
+
+struct StandardOutputLines : LineOutput {
+    void line(const char* text) override { writeLine(text); }
+};
 }  // namespace
 
 RunWay chooseRunWay(int argc, char** argv)
@@ -21,25 +92,54 @@ RunWay chooseRunWay(int argc, char** argv)
     const char* first = argv[1];
     if (first[0] != 0 && first[1] == '?')
         return runWayUsage;
+    if ((first[0] == '/' || first[0] == '-') && upperCase(first[1]) == 'L' && first[2] == 0)
+        return runWayList;
     return runWayInstall;
 }
 
-int16_t startRowOfLetter(int16_t letterIndex) { return (int16_t)(letterIndex < 2 ? 2 * letterIndex : 3 * letterIndex); }
-
-int applyDriveArgument(IntervalTable& table, const char* argument)
+int applyDriveArguments(IntervalTable& table, int argc, char** argv)
 {
-    // The separator is never looked at, so the length test must not stop at it.
-    if (argument[0] == 0 || argument[1] == 0 || argument[2] == 0)
-        return 0;
-    char letter = upperCase(argument[0]);
-    if (letter < 'A' || letter > 'Z')
-        return 0;
-    char modeLetter = upperCase(argument[2]);
-    for (const ModeLetter& known : modeLetters) {
-        if (known.letter == modeLetter) {
-            table.applyMode(startRowOfLetter((int16_t)(letter - 'A')), (int16_t)known.mode);
-            return 1;
+    StandardOutputLines standardOutput;
+    return applyDriveArguments(table, argc, argv, standardOutput);
+}
+
+int applyDriveArguments(IntervalTable& table, int argc, char** argv, LineOutput& told)
+{
+    DriveModes modes;
+    int unused = 0;
+    for (int i = 1; i < argc; i++) {
+        uint8_t letter = 0;
+        int16_t mode = keep;
+        ArgumentVerdict verdict = readDriveArgument(argv[i], &letter, &mode);
+        if (verdict == argumentApplies) {
+            addDriveArgument(modes, letter, mode);
+            verdict = reachOfLetter(table, letter);
+        }
+        if (verdict != argumentApplies) {
+            unused++;
+            tellUnused(table, argv[i], verdict, letter, told);
         }
     }
-    return 0;
+    applyDriveModes(table, modes);
+    return unused;
+}
+
+void disableHiddenDrives(uint32_t hidden)
+{
+    if (!hidden || !dosFlushBuffers())
+        return;
+    Line done, refused;
+    for (uint8_t letter = 0; letter < lettersCount; letter++) {
+        if (!(hidden >> letter & 1))
+            continue;
+        Line& line = dosDisableDrive(letter) ? done : refused;
+        line.add(" ");
+        addDrive(line, letter);
+    }
+    Line line;
+    if (done.length)
+        line.add("Hidden, so disabled for DOS:").add(done.text);
+    if (refused.length)
+        line.add(done.length ? "; " : "").add("Hidden, but DOS would not disable:").add(refused.text);
+    writeLine(line.text);
 }

@@ -4,18 +4,26 @@
 
 #include <stdint.h>
 
+#include "screen/text_line.h"
 #include "table/interval_table.h"
 
-enum RunWay { runWayEditor, runWayUsage, runWayInstall };
+enum RunWay { runWayEditor, runWayUsage, runWayInstall, runWayList };
 
-// No arguments: the editor. A first argument whose second character is '?': the usage text.
-// Anything else installs from the command line, even when no argument takes effect.
+// No arguments: the editor. A first argument whose second character is '?': the usage text. A
+// first argument /L (or -L, either case): the list of the protectors resident. Anything else
+// installs from the command line, even when no argument takes effect.
 RunWay chooseRunWay(int argc, char** argv);
 
-// First table row a drive letter's mode applies from (A = 0): 2n below C, 3n from C on, so that
-// on the usual layout the row is the letter's data row.
-int16_t startRowOfLetter(int16_t letterIndex);
+// Applies the drive arguments (argv[1] to argv[argc - 1], in order) to the table, which holds the
+// survey's rows (table/drive_arguments.h says how). Each argument that changes nothing (unusable,
+// or a letter no drive has) gets one line on standard output naming it and why; the others apply
+// all the same. Returns how many changed nothing.
+int applyDriveArguments(IntervalTable& table, int argc, char** argv);
+// The same with the lines told elsewhere (--list gathers them).
+int applyDriveArguments(IntervalTable& table, int argc, char** argv, LineOutput& told);
 
-// Applies one drive argument to the table. 1 when it took effect; 0 when it was skipped (fewer
-// than three characters, a first character outside A to Z, an unknown mode letter).
-int applyDriveArgument(IntervalTable& table, const char* argument);
+// DOS has the drives it mounted in its buffers: once their data areas are Hidden it would fail
+// on them over and over. Flushes DOS's buffers and disables the drives (bit 0 = A, as
+// hiddenDrives of table/drive_arguments.h gives them), with one line naming them. Nothing where
+// there is no DOS.
+void disableHiddenDrives(uint32_t drives);

@@ -1,10 +1,5 @@
 #include "table/disk_survey.h"
 
-#include <new>
-
-#include "screen/bios_dos.h"
-#include "screen/standard_output.h"
-#include "screen/text_window.h"
 #include "table/interval_table.h"
 
 SurveyState surveyState;
@@ -14,157 +9,151 @@ const char insufficientMemoryText[] = "\nInsufficient memory \n";
 namespace {
 // The floppy rows, never read: drive A's boot row at sector 0, drive B's at sector 1.
 const SurveyRecord floppyRecords[4] = {
-    //  drive head sector cyl type kind/letter
-    {{0, 0, 0, 0, 0, (uint8_t)(kindBoot | 0 << 3)}},
-    {{0, 0, 2, 0, 0, (uint8_t)(kindData | 0 << 3)}},
-    {{1, 0, 1, 0, 0, (uint8_t)(kindBoot | 1 << 3)}},
-    {{1, 0, 2, 0, 0, (uint8_t)(kindData | 1 << 3)}},
+    //  drive kind/letter                      cylinder head sector
+    {0, (uint8_t)(kindBoot | 0 << 3), {0, 0, 0}},
+    {0, (uint8_t)(kindData | 0 << 3), {0, 0, 2}},
+    {1, (uint8_t)(kindBoot | 1 << 3), {0, 0, 1}},
+    {1, (uint8_t)(kindData | 1 << 3), {0, 0, 2}},
 };
 
-const ChsAddress firstMasterBootRecord = {{0x80, 0, 1, 0}};   // drive 80h, head 0, sector 1, cylinder 0
-enum { lastHardDisk = 0xFF, ownRecordType = 5 };
+enum { firstHardDisk = 0x80, lastHardDisk = 0xFF };
 
 void startSurvey()
 {
+    surveyState = SurveyState();
     for (int i = 0; i < 4; i++)
         surveyState.records[i] = floppyRecords[i];
     surveyState.recordCount = 4;
-    surveyState.nextLetter = firstPartitionLetter;
     surveyState.firstDriveLeftOut = noDriveLeftOut;
-    surveyState.extraCount = 0;
 }
 
-// 1 once a master boot record has found no room: the walk goes disk by disk, so every disk from
+// 1 once a master boot record has found no room: the rows go disk by disk, so every disk from
 // that one on is left out whole.
 int diskLeftOutWhole()
 {
     for (int i = 0; i < surveyState.extraCount; i++)
-        if ((surveyState.extraRecords[i].bytes[recordKindLetter] & 7) == kindMbr)
+        if ((surveyState.extraRecords[i].kindLetter & 7) == kindMbr)
             return 1;
     return 0;
 }
 
+int isPastLimitArea(uint8_t kindLetter) { return kindLetter == (uint8_t)(kindData | pastLimitLetter << 3); }
+
 // A record that found the 26 rows full. Without a row of its own a structure would fall under
 // the row before it, often a data area open for writing; as an extra System row it stays
-// protected, and the data area behind it with it. A disk left out whole needs only the row of its
-// master boot record: System from there covers that disk and the later ones up to the next row,
-// so their partitions add nothing. Extended partitions left out are not followed.
-void keepLeftOut(const SurveyRecord& record, uint8_t kindLetter)
+// protected, and the data area behind it with it. So does an area beyond cylinder 1023, which
+// holds structures too. A disk left out whole needs only the row of its master boot record:
+// System from there covers that disk and the later ones up to the next row, so their partitions
+// add nothing.
+void keepLeftOut(const SurveyRecord& record)
 {
     if (surveyState.firstDriveLeftOut == noDriveLeftOut)
-        surveyState.firstDriveLeftOut = record.bytes[recordDrive];
-    RowKind kind = (RowKind)(kindLetter & 7);
-    if (kind == kindData || surveyState.extraCount >= surveyExtraLimit)
+        surveyState.firstDriveLeftOut = record.drive;
+    RowKind kind = (RowKind)(record.kindLetter & 7);
+    if ((kind == kindData && !isPastLimitArea(record.kindLetter)) || surveyState.extraCount >= surveyExtraLimit)
         return;
     if (kind != kindMbr && diskLeftOutWhole())
         return;
     SurveyRecord& slot = surveyState.extraRecords[surveyState.extraCount++];
     slot = record;
-    slot.bytes[recordKindLetter] = kind;   // the letters stay with the rows the survey could list
+    if (kind != kindData)
+        slot.kindLetter = kind;   // the letters stay with the rows the survey could list
 }
 
-// Appends when there is room; 1 when appended.
-int appendRecord(const SurveyRecord& record, uint8_t kindLetter)
+void appendRecord(uint8_t drive, uint8_t kindLetter, ChsPlace place)
 {
+    SurveyRecord record = {drive, kindLetter, place};
     if (surveyState.recordCount >= surveyRecordLimit) {
-        keepLeftOut(record, kindLetter);
-        return 0;
+        keepLeftOut(record);
+        return;
     }
-    SurveyRecord& slot = surveyState.records[surveyState.recordCount++];
-    slot = record;
-    slot.bytes[recordKindLetter] = kindLetter;
-    return 1;
+    surveyState.records[surveyState.recordCount++] = record;
 }
 
 uint8_t kindLetter(RowKind kind, uint8_t letter) { return (uint8_t)(kind | (letter & 0x1F) << 3); }
 
-// The survey runs before screenWindow is ever opened (its width is still 0 then). The message
-// then goes to standard output, where the user sees it on the screen of the command line; the
-// editor's frame, once drawn, keeps it in the saved area that it puts back when the editor ends.
-void showInsufficientMemory()
+int placeLess(const ChsPlace& a, const ChsPlace& b)
 {
-    if (screenWindow.width)
-        screenWindow.print(insufficientMemoryText, 0);
-    else
-        writeText(insufficientMemoryText);
+    if (a.cylinder != b.cylinder)
+        return a.cylinder < b.cylinder;
+    if (a.head != b.head)
+        return a.head < b.head;
+    return a.sector < b.sector;
 }
 
-// One entry of a table just read: a boot and a data row, or an extended table followed.
-void surveyEntry(const uint8_t* entry, uint8_t drive)
+// A disk's items in address order; stable, so a table keeps its place before what it names.
+void sortItems(const SurveyedDisk& disk)
 {
-    SurveyRecord record;
-    for (int i = 0; i < 6; i++)
-        record.bytes[i] = entry[i];
-    record.bytes[recordDrive] = drive;
-    uint8_t type = record.bytes[recordType];
-    if (type == partitionTypeEmpty)
-        return;
-    if (type == partitionTypeExtended) {
-        if (!appendRecord(record, kindLetter(kindExtended, 0)))
-            return;
-        ChsAddress next;
-        for (int i = 0; i < 4; i++)
-            next.bytes[i] = record.bytes[i];
-        walkPartitions(next, 0);   // a broken chain ends there; the enclosing table goes on
-        return;
+    SurveyedItem* items = surveyState.items + disk.firstItem;
+    for (uint16_t i = 1; i < disk.itemCount; i++) {
+        SurveyedItem moving = items[i];
+        uint16_t j = i;
+        for (; j > 0 && placeLess(moving.first, items[j - 1].first); j--)
+            items[j] = items[j - 1];
+        items[j] = moving;
     }
-    uint8_t letter = surveyState.nextLetter;
-    if (!appendRecord(record, kindLetter(kindBoot, letter)))
-        return;
-    uint8_t sectorByte = record.bytes[recordSector];
-    record.bytes[recordSector] =
-        (uint8_t)((sectorByte & chsCylinderHighBits) | ((sectorByte + 1) & chsSectorBits));
-    // A boot row that took the last of the 26 gets no data row and uses no letter.
-    if (appendRecord(record, kindLetter(kindData, letter)))
-        surveyState.nextLetter++;
+}
+
+// What lies beyond cylinder 1023 gets no row of its own: the filter cannot tell those sectors
+// apart. The disk's area row stands for all of them.
+void appendRowsOf(const SurveyedDisk& disk)
+{
+    sortItems(disk);
+    for (uint16_t i = 0; i < disk.itemCount; i++) {
+        const SurveyedItem& item = surveyState.items[disk.firstItem + i];
+        if (item.flags & surveyedPastLimit)
+            continue;
+        if (item.kind != kindBoot) {
+            appendRecord(disk.drive, kindLetter((RowKind)item.kind, 0), item.first);
+            continue;
+        }
+        appendRecord(disk.drive, kindLetter(kindBoot, item.letter), item.first);
+        if (!(item.flags & surveyedDataPastLimit))
+            appendRecord(disk.drive, kindLetter(kindData, item.letter), item.data);
+    }
+    if (disk.hasPastLimitArea)
+        appendRecord(disk.drive, kindLetter(kindData, pastLimitLetter),
+                     ChsPlace{pastLimitCylinder, pastLimitHead, pastLimitSector});
 }
 
 void fillRow(TableRow& row, const SurveyRecord& record)
 {
-    row.drive.stored = record.bytes[recordDrive];
-    row.kindLetter.stored = record.bytes[recordKindLetter];
-    row.head.stored = record.bytes[recordHead];
-    row.sector.stored = record.bytes[recordSector] & chsSectorBits;
-    row.cylinder.stored =
-        (uint16_t)((record.bytes[recordSector] & chsCylinderHighBits) << 2 | record.bytes[recordCylinder]);
+    row.drive.stored = record.drive;
+    row.kindLetter.stored = record.kindLetter;
+    row.cylinder.stored = record.place.cylinder;
+    row.head.stored = record.place.head;
+    row.sector.stored = record.place.sector;
     row.mode.stored = modeWrite;
 }
 }  // namespace
 
-int readSector(const ChsAddress& address, uint8_t* buffer) { return biosReadSector(address.bytes, buffer); }
-
-int walkPartitions(const ChsAddress& address, int top)
+const SurveyedDisk* surveyedDisk(uint8_t drive)
 {
-    uint8_t* buffer = new (std::nothrow) uint8_t[sectorBytes];
-    if (!buffer) {
-        showInsufficientMemory();
-        return 0;
-    }
-    if (!readSector(address, buffer)) {
-        delete[] buffer;
-        return 0;
-    }
-    if (top) {
-        SurveyRecord own = {{address.bytes[0], address.bytes[1], address.bytes[2], address.bytes[3],
-                             ownRecordType, 0}};
-        appendRecord(own, kindLetter(kindMbr, 0));
-    }
-    for (int e = 0; e < partitionEntries; e++)
-        surveyEntry(buffer + partitionEntriesOffset + e * partitionEntryBytes, address.bytes[chsDrive]);
-    delete[] buffer;
-    return 1;
+    for (int d = 0; d < surveyState.diskCount; d++)
+        if (surveyState.disks[d].drive == drive)
+            return &surveyState.disks[d];
+    return nullptr;
+}
+
+int sharesPastLimitArea(const SurveyedItem& item)
+{
+    const SurveyedDisk* disk = surveyedDisk(item.drive);
+    return item.kind == kindBoot && disk && disk->hasPastLimitArea &&
+           (item.flags & (surveyedPastLimit | surveyedDataPastLimit | surveyedReachesPastLimit));
 }
 
 void runSurvey()
 {
     startSurvey();
-    ChsAddress address = firstMasterBootRecord;
     // Hard disks are 80h to FFh; past FFh the 8-bit drive number would wrap to the floppies.
-    while (walkPartitions(address, 1) && address.bytes[chsDrive] != lastHardDisk)
-        address.bytes[chsDrive]++;
+    for (int drive = firstHardDisk; drive <= lastHardDisk && walkDisk((uint8_t)drive); drive++) {
+    }
+    giveDriveLetters();
+    for (int d = 0; d < surveyState.diskCount; d++)
+        appendRowsOf(surveyState.disks[d]);
     for (int i = 0; i < surveyState.recordCount; i++)
         fillRow(initialTable.rows[i], surveyState.records[i]);
-    // The extra rows stand behind row 25, where no drive argument's applyMode reaches them.
+    // The extra rows stand behind row 25, where no drive argument's row reaches them.
     for (int i = 0; i < surveyState.extraCount; i++) {
         TableRow& row = initialTable.rows[surveyState.recordCount + i];
         fillRow(row, surveyState.extraRecords[i]);

@@ -1,54 +1,79 @@
 // The disk survey: reads the partition structures of every hard disk through the BIOS disk
-// service and fills the initial table with the floppy rows, each disk's master boot record, the
-// boot sector and data area of every partition and every extended partition table.
+// service, as DOS reads them, and fills the initial table with the floppy rows, each disk's master
+// boot record, the boot sector and data area of every partition and every extended partition
+// table, and, where something lies beyond cylinder 1023, one row for all of that.
+//
+// It goes in three steps, each kept apart: the walk of each disk (disk_walk.cpp) records its
+// tables and partitions; the letters are given as DOS gives them (drive_letters.cpp); the rows are
+// built from that, disk by disk in address order (this file).
 #pragma once
 
 #include <stdint.h>
 
 #include "driver/image_layout.h"
+#include "screen/bios_dos.h"
+#include "table/interval_table.h"
+#include "table/partition_sector.h"
 
-// A disk address in the byte order of the BIOS register pair DL, DH, CL, CH. Bytes 1-3 have the
-// layout of a partition entry's starting address, so an entry's start is used unchanged.
-struct ChsAddress {
-    uint8_t bytes[4];
+enum SurveyedFlag : uint8_t {
+    surveyedActive = 1,              // boot indicator 80h
+    surveyedLogical = 2,             // a partition inside an extended chain
+    surveyedPastLimit = 4,           // its first sector lies beyond cylinder 1023
+    surveyedDataPastLimit = 8,       // its data area starts beyond cylinder 1023
+    surveyedReachesPastLimit = 16,   // its last sector lies beyond cylinder 1023
 };
-enum ChsByte { chsDrive = 0, chsHead = 1, chsSector = 2, chsCylinder = 3 };
-// Byte chsSector: bits 0-5 sector, bits 6-7 cylinder bits 8-9; byte chsCylinder: cylinder bits 0-7.
-enum { chsSectorBits = 0x3F, chsCylinderHighBits = 0xC0 };
 
-// The first six bytes of a partition entry, with the boot indicator replaced by the drive number
-// and the ending head replaced by the kind/letter byte.
+// One partition table or partition of a hard disk.
+struct SurveyedItem {
+    uint8_t drive;
+    uint8_t kind;      // RowKind: kindMbr or kindExtended for a table, kindBoot for a partition
+    uint8_t type;      // a partition's type; for an extended table, the type of the entry naming it
+    uint8_t flags;     // SurveyedFlag
+    uint8_t letter;    // a partition's DOS drive letter (2 = C), or noLetter
+    ChsPlace first;    // its first sector; beyond the limit the cylinder is past 1023
+    ChsPlace data;     // a partition's data area: the sector after its first in the drive's geometry
+};
+
+struct SurveyedDisk {
+    uint8_t drive;
+    uint8_t geometryKnown;        // 0: the BIOS gives none, and the C/H/S fields are all there is
+    DriveGeometry geometry;
+    uint8_t hasPartitionTable;    // its master boot record carries the signature 55h AAh
+    uint8_t gptProtective;        // one of its entries has type EEh (a GPT disk)
+    uint8_t hasPastLimitArea;     // something lies beyond cylinder 1023: the area has a row
+    uint16_t firstItem;
+    uint16_t itemCount;
+};
+
+// A row before it becomes one: position and kind/letter byte.
 struct SurveyRecord {
-    uint8_t bytes[6];
-};
-enum SurveyByte {
-    recordDrive = 0,
-    recordHead = 1,
-    recordSector = 2,       // bits 0-5 sector, bits 6-7 cylinder bits 8-9
-    recordCylinder = 3,     // cylinder bits 0-7
-    recordType = 4,         // partition type; 5 in the master boot record's own record
-    recordKindLetter = 5    // bits 0-2 RowKind, bits 3-7 logical drive number
+    uint8_t drive;
+    uint8_t kindLetter;
+    ChsPlace place;
 };
 
 enum {
-    sectorBytes = 512,
     surveyRecordLimit = 26,
-    partitionEntriesOffset = 446,
-    partitionEntryBytes = 16,
-    partitionEntries = 4,
-    partitionTypeEmpty = 0,
-    partitionTypeExtended = 5,
-    firstPartitionLetter = 2,  // C
     // Rows for what found no room among the 26: up to the image's entries.
     surveyExtraLimit = tableCapacity - surveyRecordLimit,
-    noDriveLeftOut = 0         // no hard disk has drive number 0
+    surveyItemLimit = 128,
+    surveyDiskLimit = 128,     // drives 80h to FFh
+    chainTableLimit = 64,      // tables of one extended chain
+    noDriveLeftOut = 0,        // no hard disk has drive number 0
+    // The address that stands for every sector beyond cylinder 1023: the filter looks each of
+    // them up as the drive's last address.
+    pastLimitCylinder = 1023, pastLimitHead = 255, pastLimitSector = 63
 };
 
 // The survey's state, one set for the run. runSurvey starts it afresh.
 struct SurveyState {
+    SurveyedDisk disks[surveyDiskLimit];
+    uint8_t diskCount;
+    SurveyedItem items[surveyItemLimit];
+    uint16_t itemCount;
+    uint8_t itemsLeftOut;      // 1 when the walk found more than surveyItemLimit
     SurveyRecord records[surveyRecordLimit];
     uint8_t recordCount;
-    uint8_t nextLetter;    // logical drive number of the next partition, 2 = C
     // The drive of the first record that found the 26 rows full, or noDriveLeftOut.
     uint8_t firstDriveLeftOut;
     // Structures that found the 26 rows full, each to become a System row behind them.
@@ -57,19 +82,26 @@ struct SurveyState {
 };
 extern SurveyState surveyState;
 
-// Fills the initial table: surveys drives 80h, 81h, ... up to the first whose walk fails, copies
-// the records into rows and presets the structural rows of the hard disks to System. When the 26
-// rows run out, what they leave out stays System: the structures of the disk they ran out on and
-// the master boot record of every later disk follow as System rows, up to the image's 50 entries.
+// Fills the initial table: walks drives 80h, 81h, ... up to the first whose master boot record
+// cannot be read, gives the letters, builds the rows and presets the structural rows of the hard
+// disks to System. When the 26 rows run out, what they leave out stays System: the structures of
+// the disk they ran out on and the master boot record of every later disk follow as System rows,
+// up to the image's 50 entries.
 void runSurvey();
 
-// Walks the partition table in the sector at address (top: a master boot record) and, depth
-// first, every extended partition table it names. 1 when the sector was read, 0 when it could not
-// be read or no sector buffer was left.
-int walkPartitions(const ChsAddress& address, int top);
+// The walk of one hard disk into surveyState (disk_walk.cpp): 1 when its master boot record was
+// read, 0 when it could not be read or no sector buffer was left.
+int walkDisk(uint8_t drive);
 
-// One sector through interrupt 13h function 02h; 1 when the buffer holds it.
-int readSector(const ChsAddress& address, uint8_t* buffer);
+// Gives the DOS drive letters to the walked partitions (drive_letters.cpp).
+void giveDriveLetters();
+
+// The walked disk of a drive, or null.
+const SurveyedDisk* surveyedDisk(uint8_t drive);
+
+// 1 when the partition lies wholly or partly in its disk's area beyond cylinder 1023, and so
+// shares that area's one mode.
+int sharesPastLimitArea(const SurveyedItem& item);
 
 // The text shown when no sector buffer can be had.
 extern const char insufficientMemoryText[];

@@ -4,18 +4,22 @@
 #include "driver/build_driver_image.h"
 #include "driver/install_into_memory.h"
 #include "driver/place_extended_request.h"
+#include "driver/resident_filters.h"
 #include "editor/run_editor.h"
 #include "editor/table_view.h"
 #include "screen/installation_notice.h"
 #include "screen/standard_output.h"
 #include "table/command_line.h"
 #include "table/disk_survey.h"
+#include "table/drive_arguments.h"
+#include "table/resident_listing.h"
 #include "table/survey_notice.h"
 
 namespace {
 const char* const usageLines[] = {
     "",
     "DSKWARD [/?] [D:M [D:M]]",
+    "\t /L  lists the protectors resident in memory",
     "\t D: log disk",
     "\t M  acses mode:",
     "\t\tWrite - NO limits",
@@ -43,8 +47,17 @@ const char installationNotice[] = "\nProtector installed into memory.\n";
 // partitions and disks beyond 8 GB; said on every platform, since it is true of the file too.
 const char extendedChecked[] = "Extended disk functions: checked by the table.";
 const char extendedRefused[] = "Extended disk functions: writes refused, the table is too long.";
+// A filter of ours is resident already: the new one goes in front of it (nothing can take the old
+// one out safely), and a request passes only where both let it; with the same table there is
+// nothing to add.
+const char anotherResident[] = "Another protector is resident: both apply, no mode gets looser until a restart.";
+const char alreadyResident[] = "Protector already resident with this table: nothing installed.";
 
 enum { statusDone = 10, statusBannerFailed = 255 };
+// The command line's installation: every argument took effect, or one or more changed nothing
+// (each said so, and the filter is installed with the others all the same). The same table
+// resident already installs nothing, with the same statuses.
+enum : uint8_t { statusInstalled = 0, statusArgumentUnused = 3 };
 
 int writeLines(const char* const* lines, int count)
 {
@@ -54,24 +67,52 @@ int writeLines(const char* const* lines, int count)
     return written;
 }
 
-// Survey, the drive arguments in order, optimize, build, install. Does not return.
-[[noreturn]] void installFromCommandLine(int argc, char** argv)
+enum ResidentBefore { noneResident, othersResident, sameTableResident };
+
+// What is resident already, compared with the table just built.
+ResidentBefore residentBefore()
+{
+    ResidentFilters found;
+    findResidentFilters(found);
+    for (uint8_t i = 0; i < found.count; i++)
+        if (residentMatchesTemplate(found.filters[i]))
+            return sameTableResident;
+    return found.count > 0 ? othersResident : noneResident;
+}
+
+// Survey, the drive arguments in order, optimize, build, install; returns (with the exit status)
+// only when the same table is resident already.
+int installFromCommandLine(int argc, char** argv)
 {
     runSurvey();
     workingTable.copyFrom(initialTable);
-    for (int i = 1; i < argc; i++)
-        applyDriveArgument(workingTable, argv[i]);
+    int unused = applyDriveArguments(workingTable, argc, argv);
+    char notice[surveyNoticeRoom];
+    for (int i = 0; surveyNotice(i, notice); i++)
+        writeLine(notice);
+    // While the rows still carry their letters: optimize merges them away.
+    uint32_t hidden = hiddenDrives(workingTable);
     workingTable.optimize();
     // The survey keeps within the image's 50 entries, and optimize only drops rows.
     buildDriverImage(workingTable);
-    char leftOut[surveyNoticeRoom];
-    if (surveyLeftOutNotice(leftOut))
-        writeLine(leftOut);
+    ResidentBefore before = residentBefore();
+    if (before == sameTableResident) {
+        writeLine(alreadyResident);
+        return unused ? statusArgumentUnused : statusInstalled;
+    }
+    if (before == othersResident)
+        writeLine(anotherResident);
+    disableHiddenDrives(hidden);
     announceInstallation(installationNotice,
                          extendedRequestFits((uint16_t)workingTable.count) ? extendedChecked : extendedRefused);
-    installIntoMemory();
+    installIntoMemory(unused ? statusArgumentUnused : statusInstalled);
 }
 }  // namespace
+
+int writeBanner()
+{
+    return writeLines(bannerLines, sizeof bannerLines / sizeof bannerLines[0]) ? statusDone : statusBannerFailed;
+}
 
 int runDskward(int argc, char** argv)
 {
@@ -82,8 +123,10 @@ int runDskward(int argc, char** argv)
     case runWayUsage:
         writeLines(usageLines, sizeof usageLines / sizeof usageLines[0]);
         break;
+    case runWayList:
+        return listResidentProtectors();
     case runWayInstall:
-        installFromCommandLine(argc, argv);
+        return installFromCommandLine(argc, argv);
     }
-    return writeLines(bannerLines, sizeof bannerLines / sizeof bannerLines[0]) ? statusDone : statusBannerFailed;
+    return writeBanner();
 }

@@ -12,6 +12,10 @@ enum { keep = -1 };
 
 // Bits 0-2 of a row's kind/letter byte; bits 3-7 hold the logical drive number (0 = A).
 enum RowKind : uint8_t { kindData = 0, kindMbr = 1, kindPart = 2, kindBoot = 3, kindExtended = 4 };
+// Letter fields of rows that stand for no DOS drive (the editor's letter dialog gives 0-23): a
+// partition DOS gives no letter, and a hard disk's area beyond cylinder 1023, which the partitions
+// lying there share.
+enum RowLetter : uint8_t { noLetter = 31, pastLimitLetter = 30, firstHardDiskLetter = 2 };
 
 enum { tableRows = 64, rowColumns = 6, applyModeRowLimit = 26 };
 
@@ -77,6 +81,7 @@ public:
     static int samePosition(const TableRow& a, const TableRow& b);
 
     RowKind kind() const { return (RowKind)(kindLetter.stored & 7); }
+    uint8_t letter() const { return (uint8_t)(kindLetter.stored >> 3); }
 };
 
 class IntervalTable : public TableItem {

@@ -1,17 +1,68 @@
 #include "table/survey_notice.h"
 
+#include "driver/driver_table_listing.h"
+#include "screen/no_hard_disk_notice.h"
 #include "table/disk_survey.h"
 
 namespace {
-// The disk is named as the editor's drive cells name it: HD and its number from 0.
-const char before[] = "Table full from HD";
-const char after[] = " on: partitions not listed stay System";
+using Notice = TextLine;
 
-char* append(char* at, const char* text)
+void copyOut(const Notice& notice, char* text)
 {
-    while (*text)
-        *at++ = *text++;
-    return at;
+    int i = 0;
+    for (; i < notice.length && i < surveyNoticeRoom - 1; i++)
+        text[i] = notice.text[i];
+    text[i] = 0;
+}
+
+// Where cylinder 1023 ends: heads x sectors x 1024 x 512 bytes, in megabytes or gigabytes ("8 GB"
+// at 255 x 63, "504 MB" at 16 x 63).
+void addLimitSize(Notice& notice, const SurveyedDisk& disk)
+{
+    uint32_t megabytes = (uint32_t)disk.geometry.heads * disk.geometry.sectors / 2;
+    if (megabytes >= 1024)
+        notice.addDecimal((megabytes + 512) / 1024).add(" GB");
+    else
+        notice.addDecimal(megabytes).add(" MB");
+}
+
+void pastLimitNotice(const SurveyedDisk& disk, Notice& notice)
+{
+    addDriveName(notice, disk.drive);
+    notice.add(":");
+    // The drives in letter order, then how many partitions without a letter.
+    int lettered = 0, unlettered = 0;
+    for (uint8_t letter = firstHardDiskLetter; letter <= noLetter; letter++) {
+        for (uint16_t i = 0; i < disk.itemCount; i++) {
+            const SurveyedItem& item = surveyState.items[disk.firstItem + i];
+            if (item.letter != letter || !sharesPastLimitArea(item))
+                continue;
+            if (letter == noLetter) {
+                unlettered++;
+                continue;
+            }
+            notice.add(" ").addChar((char)('A' + letter)).addChar(':');
+            lettered++;
+        }
+    }
+    if (unlettered)
+        notice.add(lettered ? " and " : " ").addDecimal((uint32_t)unlettered)
+            .add(lettered ? " more" : "").add(unlettered == 1 ? " partition" : " partitions");
+    int total = lettered + unlettered;
+    if (!total)
+        notice.add(" extended tables");
+    notice.add(total == 1 ? " lies past " : " lie past ");
+    addLimitSize(notice, disk);
+    notice.add(total == 1 ? " and has a mode of its own" : " and share one mode");
+}
+
+// The disks with an area beyond cylinder 1023, in order; the n-th of them or null.
+const SurveyedDisk* pastLimitDisk(int n)
+{
+    for (int d = 0; d < surveyState.diskCount; d++)
+        if (surveyState.disks[d].hasPastLimitArea && n-- == 0)
+            return &surveyState.disks[d];
+    return nullptr;
 }
 }  // namespace
 
@@ -21,14 +72,50 @@ int surveyLeftOutNotice(char* text)
     uint8_t drive = surveyState.firstDriveLeftOut;
     if (drive == noDriveLeftOut)
         return 0;
-    char* at = append(text, before);
-    uint8_t number = (uint8_t)(drive & 0x7F);
-    if (number >= 100)
-        *at++ = (char)('0' + number / 100);
-    if (number >= 10)
-        *at++ = (char)('0' + number / 10 % 10);
-    *at++ = (char)('0' + number % 10);
-    at = append(at, after);
-    *at = 0;
+    Notice notice;
+    notice.add("Table full from ");
+    addDriveName(notice, drive);
+    notice.add(" on: partitions not listed stay System");
+    copyOut(notice, text);
+    return 1;
+}
+
+int surveyNoticeCount()
+{
+    int count = surveyState.firstDriveLeftOut != noDriveLeftOut;
+    while (pastLimitDisk(count - (surveyState.firstDriveLeftOut != noDriveLeftOut)))
+        count++;
+    return count;
+}
+
+int surveyNotice(int index, char* text)
+{
+    text[0] = 0;
+    if (surveyState.firstDriveLeftOut != noDriveLeftOut) {
+        if (index == 0)
+            return surveyLeftOutNotice(text);
+        index--;
+    }
+    const SurveyedDisk* disk = pastLimitDisk(index);
+    if (!disk)
+        return 0;
+    Notice notice;
+    pastLimitNotice(*disk, notice);
+    copyOut(notice, text);
+    return 1;
+}
+
+int surveyNoHardDiskNotice(char* text)
+{
+    text[0] = 0;
+    const char* notice = noHardDiskNotice();
+    if (!notice || surveyState.diskCount)
+        return 0;
+    int length = 0;
+    while (notice[length] && length < surveyNoticeRoom - 1) {
+        text[length] = notice[length];
+        length++;
+    }
+    text[length] = 0;
     return 1;
 }

@@ -1,9 +1,21 @@
-// What the command line and the editor say when the survey's 26 rows ran out: the first disk
-// whose structures they could not all hold, and that what is not listed stays System.
+// What the command line and the editor say about the survey: that its 26 rows ran out (the first
+// disk whose structures they could not all hold, and that what is not listed stays System); for
+// each disk with partitions beyond cylinder 1023, that those share one mode; and what the editor
+// says when the survey found no hard disk, where the platform has a word for that.
 #pragma once
 
-enum { surveyNoticeRoom = 64 };   // characters of the longest notice, and its NUL
+enum { surveyNoticeRoom = 80 };   // characters of the longest notice, and its NUL
 
 // 1 with the notice in text (surveyNoticeRoom bytes) when the survey left something out; 0 with
 // an empty text when it listed everything.
 int surveyLeftOutNotice(char* text);
+
+// The survey's notices in order: the one above, then one per disk with an area beyond cylinder
+// 1023 ("HD0: D: E: lie past 8 GB and share one mode"). surveyNotice gives notice index into
+// text; 0 with an empty text when there is no such notice.
+int surveyNoticeCount();
+int surveyNotice(int index, char* text);
+
+// 1 with the platform's notice (screen/no_hard_disk_notice.h) in text (surveyNoticeRoom bytes)
+// when the survey found no hard disk and the platform has one; 0 with an empty text otherwise.
+int surveyNoHardDiskNotice(char* text);

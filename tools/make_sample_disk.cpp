@@ -7,7 +7,7 @@
 //   gives C, D and E.
 // sample1.img - 100 cylinders x 64 heads x 32 sectors (100 MB, sparse). A primary partition
 //   (06h) at 0/1/1 and an LBA extended partition (0Fh) at 50/0/1, whose own table at 50/0/1 names
-//   a logical drive (06h) at 50/1/1; type 0Fh is listed as one partition and not followed.
+//   a logical drive (06h) at 50/1/1, which DOS follows by the LBA fields.
 //
 // Positions are cylinder/head/sector. Only the partition sectors are written: there is no file
 // system. Each image is written under a temporary name and renamed, so no half-written image is

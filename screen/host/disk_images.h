@@ -6,14 +6,16 @@
 // sector - 1 of the image, 512 bytes each. The geometry (heads, sectors per track) is
 //  - as stated, with IMAGE,HEADS,SECTORS (heads 1-255, sectors 1-63);
 //  - otherwise the one the image's own master boot record was written for, when its partition
-//    entries agree on one (see inferDiskGeometry);
-//  - otherwise 16 heads x 63 sectors.
+//    entries' addresses and block numbers fit one (see inferDiskGeometry);
+//  - otherwise 16 heads x 63 sectors, assumed.
 // A read fails, as the BIOS read of a missing sector does, when the drive is not attached, the
 // head or sector lies outside the geometry (sector 0 included), or the block lies past the end.
 #pragma once
 
 #include <stdint.h>
 #include <sys/types.h>
+
+#include "screen/bios_dos.h"
 
 // Attaches one image given as "IMAGE" or "IMAGE,HEADS,SECTORS" (the argument of --disk).
 // Returns 1, or 0 with a one-line message naming the file in error (NUL-terminated, cut to
@@ -27,9 +29,10 @@
 // and "A,B,C" exist the argument is refused as ambiguous: "A,B,C,HEADS,SECTORS" names the latter.
 int attachDiskImage(const char* spec, char* error, int errorSize);
 
-// The name an attached image was given by, when the file (device and inode) is one of them; null
-// when it is none.
-const char* attachedDiskPath(dev_t device, ino_t inode);
+// The name an attached image was given by, when the file (device and inode) is one of them or,
+// for an image that is a block device, one of the files behind it (block_device_files.h), which
+// *behind then tells; null when it is none.
+const char* attachedDiskPath(dev_t device, ino_t inode, int* behind = nullptr);
 
 // Closes every attached image; the next one attached is drive 80h again.
 void detachDiskImages();
@@ -40,14 +43,30 @@ int diskImageCount();
 // The geometry in use for an attached drive (80h, 81h, ...); 1, or 0 when it is not attached.
 int diskImageGeometry(uint8_t drive, int* heads, int* sectors);
 
-// The geometry a master boot record (512 bytes) was written for. Every used entry names its
-// ending head and sector, so heads = the largest ending head + 1 and sectors = the largest
-// ending sector. The guess stands only if every used entry's start and end, read with it, land on
-// the block numbers the entry itself gives (ends on cylinder 1023 are left out: tools write 1023
-// there for anything beyond). 1 with the geometry, or 0 when there is no signature 55AAh, no used
-// entry, or the entries disagree.
+// What is known of an attached drive (80h, 81h, ...): its name, geometry and where that came from,
+// whether its master boot record is a GPT disk's protective one (an entry of type EEh), its size.
+struct DiskImageFacts {
+    const char* path;
+    int heads, sectors;
+    GeometrySource source;
+    bool gptProtective;
+    uint64_t bytes;
+};
+int diskImageFacts(uint8_t drive, DiskImageFacts* facts);   // 1, or 0 when it is not attached
+
+// The geometry a master boot record (512 bytes) was written for, found the way PC BIOSes and
+// emulators find it: each used entry names the cylinder, head and sector of its first and last
+// block and gives their block numbers, and the geometry is one (1-255 heads, 1-63 sectors) under
+// which every such address is its block. Addresses on cylinder 1023 are left out (tools write
+// 1023 there for anything beyond), and so is a GPT disk's protective entry. Of several that fit,
+// the one the largest head and sector named in the entries give (a table whose partitions end on
+// cylinder boundaries), else the largest. 1 with the geometry, or 0 when there is no signature
+// 55AAh, no address to go by, or none fits.
 int inferDiskGeometry(const uint8_t* masterBootRecord, int* heads, int* sectors);
 
 // One sector through the attached images, for the platform's disk service: address in BIOS
 // register order DL, DH, CL, CH. 1 when the buffer holds the 512 bytes.
 int readDiskImageSector(const uint8_t address[4], uint8_t* buffer);
+
+// One block by its number (as the BIOS's function 42h reads it); 1 when the buffer holds it.
+int readDiskImageBlock(uint8_t drive, uint32_t block, uint8_t* buffer);

@@ -1,5 +1,5 @@
 // DOS services on a Linux host: standard output is the process's, the exit status is the
-// process's, and there is no DOS drive table, so no drive can be disabled.
+// process's, and there is no DOS drive table or buffer, so no drive can be disabled.
 #include <cstdlib>
 #include <unistd.h>
 
@@ -23,3 +23,5 @@ uint16_t dosWriteStdout(const char* text, uint16_t length)
 void dosExit(uint8_t status) { std::exit(status); }
 
 int dosDisableDrive(uint8_t) { return 0; }
+
+int dosFlushBuffers() { return 0; }

@@ -1,6 +1,7 @@
 #include "screen/host/file_rules.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -14,6 +15,79 @@ namespace {
 enum { linkLimit = 40 };
 
 int sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The few words for the dialog where the system's own text is too long for it or says it badly.
+struct BriefText {
+    int error;
+    const char* text;
+};
+const BriefText briefTexts[] = {
+    {EACCES, "Permission denied."},
+    {EPERM, "Not permitted."},
+    {EROFS, "Read-only file system."},
+    {ENOENT, "No such folder."},
+    {ENOTDIR, "Not a folder."},
+    {EISDIR, "It is a folder."},
+    {ELOOP, "Too many links."},
+    {ENAMETOOLONG, "Name too long."},
+    {ENOSPC, "Disk full."},
+    {EDQUOT, "Disk quota exceeded."},
+    {EFBIG, "File too large."},
+    {EIO, "Input/output error."},
+    {ETXTBSY, "Text file busy."},
+    {EBUSY, "It is in use."},
+};
+
+// The kinds of file, as the messages name them and in a few words for the dialog.
+struct FileKind {
+    mode_t type;
+    const char* text;
+    const char* brief;
+};
+const FileKind fileKinds[] = {
+    {S_IFREG, "a regular file", "It is a file."},
+    {S_IFDIR, "a directory", "It is a folder."},
+    {S_IFBLK, "a block device", "It is a device."},
+    {S_IFCHR, "a character device", "It is a device."},
+    {S_IFIFO, "a FIFO (a pipe)", "It is a pipe."},
+    {S_IFSOCK, "a socket", "It is a socket."},
+    {S_IFLNK, "a symbolic link", "It is a link."},
+};
+
+const FileKind* kindOf(mode_t mode)
+{
+    for (const FileKind& kind : fileKinds)
+        if ((mode & S_IFMT) == kind.type)
+            return &kind;
+    return nullptr;
+}
+
+// The last part of a path: the name within its folder. A path that ends in a slash names the
+// folder itself.
+std::string nameOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return name.empty() ? "." : name;
+}
+
+// A folder held for the *at calls: O_PATH needs no read permission, as a path walk needs none.
+int openFolder(int base, const std::string& folder)
+{
+    return ::openat(base, folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+int failWith(WriteProblem& problem, int error)
+{
+    problem = problemOfError(error);
+    return 0;
+}
+
+int failWith(WriteProblem& problem, const std::string& why, const char* brief)
+{
+    problem = {why, brief};
+    return 0;
+}
 }  // namespace
 
 std::string directoryOf(const std::string& path)
@@ -24,21 +98,19 @@ std::string directoryOf(const std::string& path)
 
 const char* fileKindText(mode_t mode)
 {
-    if (S_ISREG(mode))
-        return "a regular file";
-    if (S_ISDIR(mode))
-        return "a directory";
-    if (S_ISBLK(mode))
-        return "a block device";
-    if (S_ISCHR(mode))
-        return "a character device";
-    if (S_ISFIFO(mode))
-        return "a FIFO";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    if (S_ISLNK(mode))
-        return "a symbolic link";
-    return "not a file";
+    const FileKind* kind = kindOf(mode);
+    return kind ? kind->text : "not a file";
+}
+
+WriteProblem problemOfError(int error)
+{
+    WriteProblem problem = {std::strerror(error), ""};
+    for (const BriefText& brief : briefTexts)
+        if (brief.error == error)
+            problem.brief = brief.text;
+    if (problem.brief.empty())
+        problem.brief = problem.why.size() < briefRoom ? problem.why + "." : "Refused by the system.";
+    return problem;
 }
 
 int openForReading(const char* path, std::string& why)
@@ -72,56 +144,106 @@ int openForReading(const char* path, std::string& why)
     return fd;
 }
 
-int resolveWriteTarget(const char* name, std::string& target, std::string& why)
+void WriteTarget::close()
 {
-    target = name;
-    for (int links = 0;; links++) {
-        struct stat st;
-        if (::lstat(target.c_str(), &st) != 0) {
-            if (errno == ENOENT)
-                return 1;   // nothing there yet: the write creates it
-            why = std::strerror(errno);
-            return 0;
-        }
-        if (!S_ISLNK(st.st_mode))
-            return 1;
-        if (links == linkLimit) {
-            why = std::strerror(ELOOP);
-            return 0;
-        }
-        std::vector<char> link((size_t)(st.st_size > 0 ? st.st_size : 255) + 1);
-        ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
-        if (length < 0 || (size_t)length >= link.size()) {
-            why = length < 0 ? std::strerror(errno) : "its symbolic link changed while it was being read";
-            return 0;
-        }
-        std::string next(link.data(), (size_t)length);
-        target = next[0] == '/' ? next : directoryOf(target) + next;
-    }
+    if (folder_ >= 0)
+        ::close(folder_);
+    folder_ = -1;
+    name_.clear();
 }
 
-int checkOpenWriteTarget(const struct stat& st, std::string& why)
+int WriteTarget::find(const char* given, WriteProblem& problem)
+{
+    close();
+    // What the kernel itself reaches by the name, links followed, to compare with the walk below.
+    struct stat reached;
+    int reachedError = ::stat(given, &reached) == 0 ? 0 : errno;
+
+    std::string name = given;
+    int folder = openFolder(AT_FDCWD, directoryOf(name));
+    if (folder < 0)
+        return failWith(problem, errno);
+    name = nameOf(name);
+    int exists = 0;
+    struct stat st;
+    for (int links = 0;; links++) {
+        if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT)
+                break;   // nothing there yet: the write creates it
+            int error = errno;
+            ::close(folder);
+            return failWith(problem, error);
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            exists = 1;
+            break;
+        }
+        if (links == linkLimit) {
+            ::close(folder);
+            return failWith(problem, ELOOP);
+        }
+        std::vector<char> link(PATH_MAX + 1);
+        ssize_t length = ::readlinkat(folder, name.c_str(), link.data(), link.size());
+        if (length <= 0 || (size_t)length >= link.size()) {
+            int error = length < 0 ? errno : ENOENT;
+            ::close(folder);
+            return failWith(problem, error);
+        }
+        std::string next(link.data(), (size_t)length);
+        // A relative link starts from the folder that holds it.
+        int opened = openFolder(next[0] == '/' ? AT_FDCWD : folder, directoryOf(next));
+        int error = errno;
+        ::close(folder);
+        if (opened < 0)
+            return failWith(problem, error);
+        folder = opened;
+        name = nameOf(next);
+    }
+    if (!reachedError && (!exists || !sameFile(st, reached))) {
+        ::close(folder);
+        // A link of the kernel's own, as /dev/stdout is: its text names no file that a path
+        // reaches ("pipe:[1234]", "/tmp/x (deleted)"), so the file it stands for is judged.
+        if (!checkOpenWriteTarget(reached, problem))
+            return 0;
+        return failWith(problem, "its symbolic links do not lead to the file the name stands for",
+                        "Link leads elsewhere.");
+    }
+    folder_ = folder;
+    name_ = name;
+    return 1;
+}
+
+int checkOpenWriteTarget(const struct stat& st, WriteProblem& problem)
 {
     if (!S_ISREG(st.st_mode)) {
-        why = std::string("it is ") + fileKindText(st.st_mode) + "; a driver file is written only as a regular file";
-        return 0;
+        const FileKind* kind = kindOf(st.st_mode);
+        return failWith(problem,
+                        std::string("it is ") + fileKindText(st.st_mode) + "; a driver file is written only as a regular file",
+                        kind ? kind->brief : "Not a regular file.");
     }
-    if (const char* disk = attachedDiskPath(st.st_dev, st.st_ino)) {
-        why = std::string("it is the disk image '") + disk + "' given to --disk; disks are never written";
-        return 0;
+    int behind = 0;
+    if (const char* disk = attachedDiskPath(st.st_dev, st.st_ino, &behind)) {
+        if (behind)
+            return failWith(problem,
+                            std::string("it is the file behind the disk '") + disk +
+                                "' given to --disk; disks are never written",
+                            "It is behind a --disk.");
+        return failWith(problem, std::string("it is the disk image '") + disk + "' given to --disk; disks are never written",
+                        "It is a --disk image.");
     }
     return 1;
 }
 
-int checkWriteTarget(const std::string& target, int& exists, struct stat& existing, std::string& why)
+int checkWriteTarget(const WriteTarget& target, int& exists, struct stat& existing, WriteProblem& problem)
 {
     exists = 0;
-    if (::lstat(target.c_str(), &existing) != 0) {
+    if (target.folder() < 0)
+        return failWith(problem, EBADF);
+    if (::fstatat(target.folder(), target.name(), &existing, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT)
             return 1;
-        why = std::strerror(errno);
-        return 0;
+        return failWith(problem, errno);
     }
     exists = 1;
-    return checkOpenWriteTarget(existing, why);
+    return checkOpenWriteTarget(existing, problem);
 }

@@ -23,6 +23,9 @@ int nextHandle = 1;
 // never removed.
 FileIdentity removable;
 
+// Why the last open for writing failed, for the editor's dialog.
+std::string openProblem;
+
 int isRemovable(const struct stat& st) { return S_ISREG(st.st_mode) && sameIdentity(identityOf(st), removable); }
 }  // namespace
 
@@ -40,10 +43,12 @@ CreateResult dosCreateNewFile(const char* name)
 int fileOpenWrite(const char* name)
 {
     std::unique_ptr<WholeFileWrite> write(new WholeFileWrite);
-    if (!write->begin(name))
+    openProblem.clear();
+    if (!write->begin(name)) {
+        openProblem = write->brief();
         return -1;
-    struct stat st;
-    if (stat(write->target().c_str(), &st) != 0 || !isRemovable(st))
+    }
+    if (!sameIdentity(write->existingFile(), removable))
         removable = FileIdentity();
     int handle = nextHandle++;
     openWrites[handle] = std::move(write);
@@ -71,12 +76,17 @@ int fileClose(int handle)
     return done;
 }
 
+const char* fileOpenWriteProblem() { return openProblem.empty() ? nullptr : openProblem.c_str(); }
+
+// The name is found as a write finds it, and its folder held, so that what was checked is removed.
 int fileRemove(const char* name)
 {
-    std::string target, why;
+    WriteTarget target;
+    WriteProblem problem;
     struct stat st;
-    if (!resolveWriteTarget(name, target, why) || lstat(target.c_str(), &st) != 0 || !isRemovable(st))
+    if (!target.find(name, problem) || fstatat(target.folder(), target.name(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !isRemovable(st))
         return 0;
     removable = FileIdentity();
-    return unlink(target.c_str()) == 0;
+    return unlinkat(target.folder(), target.name(), 0) == 0;
 }

@@ -36,16 +36,29 @@ uint16_t takeOldestKey()
     return key;
 }
 
+// The keys that end the editor at once (Alt-X, Ctrl-C). While the terminal is too small to show
+// the screen, they are the only ones taken: any other would act where nobody can see it.
+const uint16_t endingKeys[] = {0x2D00, 0x2E03};
+
+int takenOnHiddenScreen(uint16_t key)
+{
+    for (uint16_t ending : endingKeys)
+        if (key == ending)
+            return 1;
+    return 0;
+}
+
 // With inputPaused, no more bytes of a sequence are coming.
 void decodePending(int inputPaused)
 {
     int at = 0;
+    int hidden = hostTerminalTooSmall();
     while (at < pendingLength) {
         uint16_t key;
         int used = decodeTerminalKey(pending + at, pendingLength - at, inputPaused, &key);
         if (!used)
             break;
-        if (key)
+        if (key && (!hidden || takenOnHiddenScreen(key)))
             appendKey(key);   // a full buffer drops what the user typed, as the BIOS does
         at += used;
     }

@@ -1,6 +1,7 @@
-// The resident primitives on a Linux host: the program segment is a 64 KB buffer, the vector table
-// holds no handlers (every vector reads 0:0), and terminate-and-stay-resident writes the image
-// copied at offset 0100h to the driver file named by --save, then ends the process.
+// The resident primitives on a Linux host, over the emulated PC's memory (screen/host/emulated_pc.h):
+// the program runs at segment 0800h, the vector table holds no handlers (every vector reads 0:0),
+// nothing is resident, and terminate-and-stay-resident writes the image copied at offset 0100h to
+// the driver file named by --save, then ends the process.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,19 +9,16 @@
 
 #include "driver/image_layout.h"
 #include "screen/bios_dos.h"
+#include "screen/host/emulated_pc.h"
+#include "screen/host/output_status.h"
 #include "screen/host/resident_file.h"
 #include "screen/host/whole_file_write.h"
 
 namespace {
-enum : uint16_t { hostProgramSegment = 0x0800 };
+enum : uint16_t { hostProgramSegment = EmulatedPc::hostProgram };
 
-std::vector<uint8_t>& programMemory()
-{
-    static std::vector<uint8_t> memory(0x10000, 0);
-    return memory;
-}
+EmulatedPc& pc() { return emulatedPc(); }
 
-uint32_t hostVectors[256];
 std::string residentFile;
 std::string residentProtection;
 
@@ -49,55 +47,55 @@ void setResidentProtection(const char* line) { residentProtection = line ? line 
 
 uint16_t dosProgramSegment() { return hostProgramSegment; }
 
-// Only the program segment exists; a far access anywhere else does nothing.
 void farCopyTo(uint16_t segment, uint16_t offset, const uint8_t* source, uint16_t length)
 {
-    if (segment != hostProgramSegment)
-        return;
-    for (uint32_t i = 0; i < length && offset + i < 0x10000; i++)
-        programMemory()[offset + i] = source[i];
+    for (uint16_t i = 0; i < length; i++)
+        pc().byte(segment, (uint16_t)(offset + i)) = source[i];
 }
 
-uint16_t farReadWord(uint16_t segment, uint16_t offset)
+void farCopyFrom(uint16_t segment, uint16_t offset, uint8_t* target, uint16_t length)
 {
-    if (segment != hostProgramSegment || offset == 0xFFFF)
-        return 0;
-    return (uint16_t)(programMemory()[offset] | programMemory()[offset + 1] << 8);
+    for (uint16_t i = 0; i < length; i++)
+        target[i] = pc().byte(segment, (uint16_t)(offset + i));
 }
 
-void farWriteWord(uint16_t segment, uint16_t offset, uint16_t value)
-{
-    if (segment != hostProgramSegment || offset == 0xFFFF)
-        return;
-    programMemory()[offset] = (uint8_t)value;
-    programMemory()[offset + 1] = (uint8_t)(value >> 8);
-}
+uint16_t farReadWord(uint16_t segment, uint16_t offset) { return pc().word(segment, offset); }
+
+void farWriteWord(uint16_t segment, uint16_t offset, uint16_t value) { pc().setWord(segment, offset, value); }
 
 void dosGetVector(uint8_t number, uint16_t* segment, uint16_t* offset)
 {
-    *segment = (uint16_t)(hostVectors[number] >> 16);
-    *offset = (uint16_t)hostVectors[number];
+    *offset = pc().word(0, (uint16_t)(4 * number));
+    *segment = pc().word(0, (uint16_t)(4 * number + 2));
 }
 
 void dosSetVector(uint8_t number, uint16_t segment, uint16_t offset)
 {
-    hostVectors[number] = (uint32_t)segment << 16 | offset;
+    pc().setWord(0, (uint16_t)(4 * number), offset);
+    pc().setWord(0, (uint16_t)(4 * number + 2), segment);
+}
+
+void dosListOfLists(uint16_t* segment, uint16_t* offset)
+{
+    *segment = EmulatedPc::dosData;
+    *offset = EmulatedPc::listOfLists;
 }
 
 void dosReleaseBlock(uint16_t) {}
 
 // What would stay resident is the image at PSP:0100h; its whole 782 bytes are the driver file.
-void dosKeepResident(uint16_t)
+void dosKeepResident(uint16_t, uint8_t status)
 {
     std::fflush(stdout);
     if (residentFile.empty()) {
         std::fprintf(stderr, "dskward: installing into memory needs DOS; name a driver file with --save FILE\n");
         std::exit(1);
     }
-    writeDriverFile(residentFile, programMemory().data() + programOffsetBase, imageLength);
+    std::vector<uint8_t> image(imageLength);
+    farCopyFrom(hostProgramSegment, programOffsetBase, image.data(), imageLength);
+    writeDriverFile(residentFile, image.data(), imageLength);
     std::printf("\nDriver file %s written (%u bytes).\n", residentFile.c_str(), (unsigned)imageLength);
     if (!residentProtection.empty())
         std::printf("%s\n", residentProtection.c_str());
-    std::fflush(stdout);
-    std::exit(0);
+    std::exit(finishStandardOutput() ? status : 1);
 }

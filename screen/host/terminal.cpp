@@ -298,6 +298,15 @@ void hostTerminalStop()
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &originalModes);
 }
 
+int hostTerminalTooSmall()
+{
+    if (!active)
+        return 0;
+    if (sizeChanged)
+        hostTerminalDraw();
+    return COLS < terminalNeedsColumns || LINES < terminalNeedsRows;
+}
+
 void hostTerminalDraw()
 {
     if (!active)

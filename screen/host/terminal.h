@@ -19,8 +19,13 @@ int hostTerminalStart(char* error, int size);
 void hostTerminalStop();
 int hostTerminalActive();
 
-// Shows the grid and its cursor, rewriting only cells that changed since the last time.
+// Shows the grid and its cursor, rewriting only cells that changed since the last time; on a
+// terminal made smaller than 80 x 25, a line that asks for room instead.
 void hostTerminalDraw();
+
+// 1 while the terminal is too small to show the grid (the line asking for room stands instead),
+// after following a change of its size.
+int hostTerminalTooSmall();
 
 // Shows the grid and keeps it unchanged for that long, or until a key arrives (the key is left to
 // be read). Harmless when not started.

@@ -1,12 +1,17 @@
 // Every file the Linux build writes (the driver file of --save, the editor's saves) is written
 // whole through here, under the rule of file_rules.h.
 //
-// The bytes go into a new file beside the target (".dskward-XXXXXX" in the same directory, so a
-// long name still fits), which takes an existing file's mode (and its owner and group where the
-// user may give them) and is then renamed over the target: the target holds either what it held
-// before or all of the new bytes. A symbolic link is written through to its target and stays.
-// Where no new file can be made in the directory, or the rename is refused (a directory the user
-// may not write, a sticky one), the target itself is truncated and written in place.
+// The target's folder is found once and held (file_rules.h: WriteTarget). The bytes go into a new
+// file in it (".dskward-XXXXXX", so a long name still fits), which takes an existing file's mode
+// (and its owner and group where the user may give them) and is then renamed over the target:
+// the target holds either what it held before or all of the new bytes. A symbolic link is written
+// through to its target and stays. A signal that ends the program meanwhile removes the new file.
+//
+// Where no new file can be made in the folder, or the rename is refused (a folder the user may
+// not write, a sticky one), the target itself is rewritten in place, and whole or not at all
+// there too: the space is reserved first, and after a failed write the old bytes are put back
+// and the old size restored. A file that may be written but not read cannot be restored, so it
+// is not rewritten in place at all.
 #pragma once
 
 #include <stddef.h>
@@ -16,19 +21,7 @@
 
 #include <string>
 
-// A file as the system tells files apart, whatever its names: device and inode.
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    int known = 0;
-};
-
-inline FileIdentity identityOf(const struct stat& st) { return {st.st_dev, st.st_ino, 1}; }
-
-inline int sameIdentity(const FileIdentity& a, const FileIdentity& b)
-{
-    return a.known && b.known && a.device == b.device && a.inode == b.inode;
-}
+#include "screen/host/file_rules.h"
 
 class WholeFileWrite {
 public:
@@ -43,23 +36,30 @@ public:
     int write(const uint8_t* data, size_t length);
     // Makes the bytes the target's content. 1, or 0 with why().
     int finish();
-    // Drops an unfinished write; a target written in place keeps what was written so far.
+    // Drops an unfinished write: the target stays as it was.
     void abandon();
 
     const std::string& why() const { return why_; }
-    // The file the write landed on, links followed.
-    const std::string& target() const { return target_; }
-    // The file the target holds now when this write made or changed it (a finished write, or
-    // one in place that failed halfway); unknown when the target is as it was before.
+    // The same in a few words, for the editor's dialog (file_rules.h: briefRoom).
+    const std::string& brief() const { return brief_; }
+    // The file that stood at the target when begin checked it; unknown when none stood there.
+    FileIdentity existingFile() const { return existing_; }
+    // The file the target holds now when this write made or changed it (a finished write, or a
+    // new file that a failed one could not remove, or an old one it could not restore); unknown
+    // when the target is as it was before.
     FileIdentity changedFile() const { return changed_; }
 
 private:
-    int fail(const std::string& reason);
+    int fail(const WriteProblem& problem);
+    int fail(int error);
     int openInPlace();
+    int replaceInPlace();
+    int writeNewInPlace();
+    void dropTemporary();
 
-    std::string target_;
-    std::string temporary_;   // empty when writing in place
-    std::string why_;
+    WriteTarget target_;
+    std::string temporary_;   // its name in the target's folder; empty when writing in place
+    std::string why_, brief_;
     std::string bytes_;       // what was written, for a rename that falls back to in place
     int fd_ = -1;
     int failed_ = 0;

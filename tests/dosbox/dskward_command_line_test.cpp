@@ -17,6 +17,7 @@
 #include "tests/fixtures/disk_builder.h"
 #include "tests/fixtures/dos_program_texts.h"
 #include "tests/fixtures/expected_driver_file.h"
+#include "tests/fixtures/resident_listing_texts.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -62,6 +63,16 @@ fs::path writeImage(const DosboxRun& dos, const Bytes& image)
     return path;
 }
 
+// The example disk as drive 80h, DSKWARD.COM and INT13.COM on C:.
+fs::path attachExample(DosboxRun& dos, const Bytes& original)
+{
+    fs::path image = writeImage(dos, original);
+    dos.addDisk({image, cylinders, heads, sectorsPerTrack});
+    dos.addFile(builtProgram("DSKWARD.COM"), "DSKWARD.COM");
+    dos.addFile(builtFile("probes/INT13.COM"), "INT13.COM");
+    return image;
+}
+
 // A probe request line for one sector: "R 0201 CX DX" or "W 0301 CX DX 5A".
 std::string request(char kind, uint8_t drive, uint16_t cylinder, uint8_t head, uint8_t sector)
 {
@@ -103,11 +114,8 @@ TEST(DskwardInDosbox, WorkedExampleInstallsAnswersFromItsTableAndKeepsOnlyTheRes
 {
     DosboxRun dos;
     Bytes original = exampleImage();
-    fs::path image = writeImage(dos, original);
-    dos.addDisk({image, cylinders, heads, sectorsPerTrack});
-    dos.addFile(builtProgram("DSKWARD.COM"), "DSKWARD.COM");
+    fs::path image = attachExample(dos, original);
     dos.addFile(builtFile("probes/MEMPROBE.COM"), "MEMPROBE.COM");
-    dos.addFile(builtFile("probes/INT13.COM"), "INT13.COM");
     // The table: A boot S, A data I, B boot S, B data I, the MBR of 80h S (up to E's data row),
     // E data (800/1/2) H to the end.
     dos.writeFile("REQUESTS.TXT", request('R', 0x80, 0, 0, 1) +                  // MBR: read passes
@@ -125,7 +133,10 @@ TEST(DskwardInDosbox, WorkedExampleInstallsAnswersFromItsTableAndKeepsOnlyTheRes
     dos.addCommand("MEMPROBE.COM > AFTER.TXT");
     dos.addCommand("INT13.COM");
     ASSERT_TRUE(dos.run()) << dos.log();
-    EXPECT_EQ(dos.readText("INSTALL.TXT"), dskwardInstalledDos);
+    // G names no drive: its line. E's data area Hidden: DOSBox's DOS has no disable-drive
+    // service, which the line says.
+    EXPECT_EQ(dos.readText("INSTALL.TXT"), "'G:W' changes nothing: there is no drive G: (the drives are A: to E:)\r\n"
+                                           "Hidden, but DOS would not disable: E:\r\n" + dskwardInstalledDos);
 
     std::vector<std::string> r = resultLines(dos.readText("RESULTS.TXT"));
     ASSERT_EQ(r.size(), 13u) << dos.readText("RESULTS.TXT");
@@ -224,8 +235,8 @@ TEST(DskwardInDosbox, WhenTheFirstOfTwoDisksFillsTheRowsItSaysSoAndTheSecondRefu
     dos.writeFile("REQUESTS.TXT", escapeKey + request('W', 0x81, 0, 0, 1) +    // its MBR: System
                                       escapeKey + request('W', 0x81, 0, 1, 2) +  // its partition too
                                       escapeKey + request('W', 0x81, 19, 15, 63) +
-                                      request('W', 0x80, 70, 1, 2));             // I's data: Write
-    dos.addCommand("DSKWARD.COM X:W > INSTALL.TXT");
+                                      request('W', 0x80, 70, 1, 2));             // J's data: Write
+    dos.addCommand("DSKWARD.COM C:W > INSTALL.TXT");
     dos.addCommand("INT13.COM");
     ASSERT_TRUE(dos.run()) << dos.log();
     EXPECT_EQ(dos.readText("INSTALL.TXT"), "Table full from HD1 on: partitions not listed stay System\r\n" + dskwardInstalledDos);
@@ -241,3 +252,102 @@ TEST(DskwardInDosbox, WhenTheFirstOfTwoDisksFillsTheRowsItSaysSoAndTheSecondRefu
     EXPECT_TRUE(readHostFile(second) == secondBefore) << "a write reached the second disk";
 }
 }  // namespace
+
+namespace {
+using namespace resident_texts;
+
+// The segment of the interrupt 13h handler in DOSLIST's output ("I13 SSSS:OOOO").
+unsigned vectorSegmentIn(const std::string& list)
+{
+    size_t at = list.find("I13 ");
+    return at == std::string::npos ? 0 : hexValue(list.substr(at + 4, 4));
+}
+
+// DOSLIST's memory control blocks, as the lines show them.
+std::string blockLines(const std::string& list)
+{
+    std::string blocks;
+    for (const std::string& line : resultLines(list))
+        if (line.rfind("MCB ", 0) == 0)
+            blocks += line + "\n";
+    return blocks;
+}
+}  // namespace
+
+TEST(DskwardInDosbox, ListsWhatIsResidentAndInstallsAgainOnlyADifferentTable)
+{
+    DosboxRun dos;
+    Bytes original = exampleImage();
+    fs::path image = attachExample(dos, original);
+    dos.addFile(builtFile("probes/DOSLIST.COM"), "DOSLIST.COM");
+    // C:R keeps C's, D's and E's data areas Read; D:H, installed in front of it, makes D's and E's
+    // Hidden and leaves C's Write, which does not loosen the first one's Read.
+    dos.writeFile("REQUESTS.TXT", request('W', 0x80, 0, 1, 2) +   // C data: refused by C:R
+                                      request('R', 0x80, 0, 1, 2) +   // C data: both let it be read
+                                      request('R', 0x80, 500, 1, 2) + // D data: refused by D:H
+                                      request('W', 0x80, 800, 1, 2)); // E data: refused
+    dos.addCommand("DSKWARD.COM /L > NONE.TXT");
+    dos.addCommand("IF ERRORLEVEL 1 ECHO one> NONE1.TXT");
+    dos.addCommand("DSKWARD.COM C:R > FIRST.TXT");
+    dos.addCommand("DOSLIST.COM > LIST1.TXT");
+    dos.addCommand("DSKWARD.COM /L > LISTED1.TXT");
+    dos.addCommand("DSKWARD.COM c:r > SAME.TXT");
+    dos.addCommand("IF ERRORLEVEL 1 ECHO one> SAME1.TXT");
+    dos.addCommand("DOSLIST.COM > LIST2.TXT");
+    dos.addCommand("DSKWARD.COM D:H > SECOND.TXT");
+    dos.addCommand("DOSLIST.COM > LIST3.TXT");
+    dos.addCommand("DSKWARD.COM /L > LISTED2.TXT");
+    dos.addCommand("INT13.COM");
+    ASSERT_TRUE(dos.run()) << dos.log();
+
+    EXPECT_EQ(dos.readText("NONE.TXT"), "No protector resident.\r\n");
+    EXPECT_EQ(dos.readText("NONE1.TXT"), "one\r\n");
+    EXPECT_EQ(dos.readText("FIRST.TXT"), dskwardInstalledDos);
+
+    const std::string first = dos.readText("LIST1.TXT"), second = dos.readText("LIST3.TXT");
+    const unsigned firstSegment = vectorSegmentIn(first), secondSegment = vectorSegmentIn(second);
+    ASSERT_NE(firstSegment, 0u) << first;
+    ASSERT_NE(secondSegment, 0u) << second;
+    EXPECT_NE(firstSegment, secondSegment);
+    const std::string readFromC = dosLines(tableHead) +
+        "  1  A:       0     0    0  Write   00000000   A: 0/0/0       up to HD0 0/0/1\r\n"
+        "  2  HD0      0     0    1  System  80000001   HD0 0/0/1      up to HD0 0/1/2\r\n"
+        "  3  HD0      0     1    2  Read    80000042   HD0 0/1/2      up to HD0 500/0/1\r\n"
+        "  4  HD0    500     0    1  System  807D0001   HD0 500/0/1    up to HD0 500/1/2\r\n"
+        "  5  HD0    500     1    2  Read    807D0042   HD0 500/1/2    up to HD0 800/0/1\r\n"
+        "  6  HD0    800     0    1  System  80C80001   HD0 800/0/1    up to HD0 800/1/2\r\n"
+        "  7  HD0    800     1    2  Read    80C80042   HD0 800/1/2 to the end of all disks\r\n";
+    const std::string hiddenFromD = dosLines(tableHead) +
+        "  1  A:       0     0    0  Write   00000000   A: 0/0/0       up to HD0 0/0/1\r\n"
+        "  2  HD0      0     0    1  System  80000001   HD0 0/0/1      up to HD0 0/1/2\r\n"
+        "  3  HD0      0     1    2  Write   80000042   HD0 0/1/2      up to HD0 500/0/1\r\n"
+        "  4  HD0    500     0    1  System  807D0001   HD0 500/0/1    up to HD0 500/1/2\r\n"
+        "  5  HD0    500     1    2  Hidden  807D0042   HD0 500/1/2    up to HD0 800/0/1\r\n"
+        "  6  HD0    800     0    1  System  80C80001   HD0 800/0/1    up to HD0 800/1/2\r\n"
+        "  7  HD0    800     1    2  Hidden  80C80042   HD0 800/1/2 to the end of all disks\r\n";
+    EXPECT_EQ(dos.readText("LISTED1.TXT"), dosLines(programLine(firstSegment, 7)) + readFromC);
+
+    // The same table again: one line, exit status 0, and DOS's memory as it was.
+    EXPECT_EQ(dos.readText("SAME.TXT"), dosLines(alreadyResident));
+    EXPECT_EQ(dos.readText("SAME1.TXT"), "");
+    EXPECT_EQ(blockLines(dos.readText("LIST2.TXT")), blockLines(first));
+    EXPECT_EQ(vectorSegmentIn(dos.readText("LIST2.TXT")), firstSegment);
+
+    // Another table goes in front, and says that both apply; its Hidden drives are not disabled
+    // (DOSBox's DOS has no disable-drive service), and it says so.
+    EXPECT_EQ(dos.readText("SECOND.TXT"), dosLines(anotherResident) + "Hidden, but DOS would not disable: D: E:\r\n" +
+                                              dskwardInstalledDos);
+    EXPECT_EQ(dos.readText("LISTED2.TXT"), dosLines(severalResident(2) + programLine(secondSegment, 7)) +
+                                               hiddenFromD + "\r\n" +
+                                               dosLines(programLine(firstSegment, 7)) + readFromC);
+
+    std::vector<std::string> r = resultLines(dos.readText("RESULTS.TXT"));
+    ASSERT_EQ(r.size(), 4u) << dos.readText("RESULTS.TXT");
+    EXPECT_EQ(resultField(r[0], "AX"), "0301") << r[0];
+    EXPECT_EQ(resultField(r[0], "CF"), "1") << "the first filter's Read holds: " << r[0];
+    EXPECT_EQ(resultField(r[1], "CF"), "0") << r[1];
+    EXPECT_EQ(resultField(r[1], "DATA"), hexBytes(original.data() + lbaOf(0, 1, 2) * 512, 512));
+    EXPECT_EQ(resultField(r[2], "CF"), "1") << "the second filter's Hidden holds: " << r[2];
+    EXPECT_EQ(resultField(r[3], "CF"), "1") << r[3];
+    EXPECT_TRUE(readHostFile(image) == original) << "a write reached the disk";
+}

@@ -60,16 +60,17 @@ TEST(SurveyInDosbox, BothSampleDisksWithTheirOwnGeometries)
     std::vector<ExpectedRow> rows = floppyRows;
     const std::vector<ExpectedRow> disks = {
         {0, S, 0, 1, 0x80},   {0, S, 1, 1, 0x80},   {0, W, 1, 2, 0x80},    // MBR, C
-        {500, S, 0, 1, 0x80}, {500, S, 1, 1, 0x80}, {500, W, 1, 2, 0x80},  // EXTND, D
-        {800, S, 0, 1, 0x80}, {800, S, 1, 1, 0x80}, {800, W, 1, 2, 0x80},  // EXTND, E
-        {0, S, 0, 1, 0x81},   {0, S, 1, 1, 0x81},   {0, W, 1, 2, 0x81},    // MBR, F
-        {50, S, 0, 1, 0x81},  {50, W, 0, 2, 0x81},                         // G (type 0Fh)
+        {500, S, 0, 1, 0x80}, {500, S, 1, 1, 0x80}, {500, W, 1, 2, 0x80},  // EXTND, E
+        {800, S, 0, 1, 0x80}, {800, S, 1, 1, 0x80}, {800, W, 1, 2, 0x80},  // EXTND, F
+        {0, S, 0, 1, 0x81},   {0, S, 1, 1, 0x81},   {0, W, 1, 2, 0x81},    // MBR, D
+        // The chain of type 0Fh, by its LBA fields in the geometry of function 08h: G.
+        {50, S, 0, 1, 0x81},  {50, S, 1, 1, 0x81},  {50, W, 1, 2, 0x81},
     };
     rows.insert(rows.end(), disks.begin(), disks.end());
     EXPECT_EQ(savedUnchanged(dos), expectedFile(rows));
 }
 
-TEST(SurveyInDosbox, ChainPointingAtItselfFillsTheTable)
+TEST(SurveyInDosbox, ChainPointingAtItselfIsListedOnce)
 {
     DosboxRun dos;
     DiskBuilder disk(20, 16, 63);
@@ -80,10 +81,7 @@ TEST(SurveyInDosbox, ChainPointingAtItselfFillsTheTable)
     dos.addDisk({image, 20, 16, 63});
     std::vector<ExpectedRow> rows = floppyRows;
     rows.push_back({0, S, 0, 1, 0x80});
-    while (rows.size() < 26)
-        rows.push_back({10, S, 0, 1, 0x80});
-    // The link that found no room follows as a System row, and is not followed itself.
-    rows.push_back({10, S, 0, 1, 0x80});
+    rows.push_back({10, S, 0, 1, 0x80});   // the table, read once: its link leads back to it
     EXPECT_EQ(savedUnchanged(dos), expectedFile(rows));
 }
 

@@ -17,6 +17,13 @@ uint16_t dosWriteStdout(const char* text, uint16_t length)
 
 void dosExit(uint8_t status) { throw FakeExit{status}; }
 
+int dosFlushBuffers()
+{
+    fakeDos.flushes++;
+    fakeDos.disableCalls.push_back(FakeDos::flushMark);
+    return 1;
+}
+
 int dosDisableDrive(uint8_t drive)
 {
     fakeDos.disableCalls.push_back(drive);

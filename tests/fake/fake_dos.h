@@ -12,6 +12,7 @@ struct FakeExit {
 };
 struct FakeResident {
     uint16_t bytesKept;
+    uint8_t status;   // the exit status DOS is handed
 };
 
 struct FakeDos {
@@ -20,6 +21,9 @@ struct FakeDos {
     long outputRoom = -1;
     std::vector<uint8_t> disableCalls;
     std::function<int(uint8_t)> disableAnswer = [](uint8_t) { return 1; };
+    // Calls of the buffer flush, each noted in disableCalls' order as flushMark.
+    int flushes = 0;
+    enum : uint8_t { flushMark = 0xFF };
 
     void reset() { *this = FakeDos(); }
 };

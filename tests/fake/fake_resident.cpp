@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "screen/bios_dos.h"
+#include "screen/host/emulated_pc.h"
 #include "screen/installation_notice.h"
 #include "screen/standard_output.h"
 #include "tests/fake/fake_dos.h"
@@ -36,25 +37,43 @@ bool inSegment(uint16_t offset, uint32_t length)
 }
 }  // namespace
 
-FakeResidentDos::Segment& FakeResidentDos::segment(uint16_t number)
-{
-    Segment& s = memory[number];
-    if (s.empty())
-        s.assign(0x10000, 0);
-    return s;
-}
+uint8_t FakeResidentDos::byteAt(uint16_t segmentNumber, uint16_t offset) { return emulatedPc().byte(segmentNumber, offset); }
 
-uint16_t FakeResidentDos::wordAt(uint16_t segmentNumber, uint16_t offset)
+uint16_t FakeResidentDos::wordAt(uint16_t segmentNumber, uint16_t offset) { return emulatedPc().word(segmentNumber, offset); }
+
+void FakeResidentDos::setByte(uint16_t segmentNumber, uint16_t offset, uint8_t value)
 {
-    Segment& s = segment(segmentNumber);
-    return (uint16_t)(s[offset] | s[(uint16_t)(offset + 1)] << 8);
+    emulatedPc().byte(segmentNumber, offset) = value;
 }
 
 void FakeResidentDos::setWord(uint16_t segmentNumber, uint16_t offset, uint16_t value)
 {
-    Segment& s = segment(segmentNumber);
-    s[offset] = (uint8_t)value;
-    s[(uint16_t)(offset + 1)] = (uint8_t)(value >> 8);
+    emulatedPc().setWord(segmentNumber, offset, value);
+}
+
+std::vector<uint8_t> FakeResidentDos::bytes(uint16_t segmentNumber, uint16_t offset, uint32_t length)
+{
+    std::vector<uint8_t> copy;
+    for (uint32_t i = 0; i < length; i++)
+        copy.push_back(emulatedPc().byte(segmentNumber, (uint16_t)(offset + i)));
+    return copy;
+}
+
+uint32_t FakeResidentDos::vector(uint8_t number)
+{
+    return (uint32_t)wordAt(0, (uint16_t)(4 * number + 2)) << 16 | wordAt(0, (uint16_t)(4 * number));
+}
+
+void FakeResidentDos::setVector(uint8_t number, uint32_t value)
+{
+    setWord(0, (uint16_t)(4 * number), (uint16_t)value);
+    setWord(0, (uint16_t)(4 * number + 2), (uint16_t)(value >> 16));
+}
+
+void FakeResidentDos::reset()
+{
+    *this = FakeResidentDos();
+    emulatedPc().reset(programSegment);
 }
 
 uint16_t dosProgramSegment()
@@ -68,9 +87,17 @@ void farCopyTo(uint16_t segment, uint16_t offset, const uint8_t* source, uint16_
     fakeResidentDos.calls.push_back("copy " + hex4(segment) + ":" + hex4(offset) + " " + std::to_string(length));
     if (!inSegment(offset, length))
         return;
-    FakeResidentDos::Segment& s = fakeResidentDos.segment(segment);
     for (uint16_t i = 0; i < length; i++)
-        s[offset + i] = source[i];
+        fakeResidentDos.setByte(segment, (uint16_t)(offset + i), source[i]);
+}
+
+// Reads are not recorded: finding what is resident reads memory a lot and changes nothing.
+void farCopyFrom(uint16_t segment, uint16_t offset, uint8_t* target, uint16_t length)
+{
+    if (!inSegment(offset, length))
+        return;
+    for (uint16_t i = 0; i < length; i++)
+        target[i] = fakeResidentDos.byteAt(segment, (uint16_t)(offset + i));
 }
 
 uint16_t farReadWord(uint16_t segment, uint16_t offset)
@@ -89,8 +116,8 @@ void farWriteWord(uint16_t segment, uint16_t offset, uint16_t value)
 void dosGetVector(uint8_t number, uint16_t* segment, uint16_t* offset)
 {
     fakeResidentDos.calls.push_back("getVector " + hex2(number));
-    *segment = (uint16_t)(fakeResidentDos.vectors[number] >> 16);
-    *offset = (uint16_t)fakeResidentDos.vectors[number];
+    *segment = (uint16_t)(fakeResidentDos.vector(number) >> 16);
+    *offset = (uint16_t)fakeResidentDos.vector(number);
 }
 
 void dosSetVector(uint8_t number, uint16_t segment, uint16_t offset)
@@ -98,15 +125,21 @@ void dosSetVector(uint8_t number, uint16_t segment, uint16_t offset)
     fakeResidentDos.calls.push_back("setVector " + hex2(number) + " " + hex4(segment) + ":" + hex4(offset));
     if (fakeResidentDos.onSetVector)
         fakeResidentDos.onSetVector(number);
-    fakeResidentDos.vectors[number] = (uint32_t)segment << 16 | offset;
+    fakeResidentDos.setVector(number, (uint32_t)segment << 16 | offset);
+}
+
+void dosListOfLists(uint16_t* segment, uint16_t* offset)
+{
+    *segment = EmulatedPc::dosData;
+    *offset = EmulatedPc::listOfLists;
 }
 
 void dosReleaseBlock(uint16_t segment) { fakeResidentDos.calls.push_back("release " + hex4(segment)); }
 
-void dosKeepResident(uint16_t bytesKept)
+void dosKeepResident(uint16_t bytesKept, uint8_t status)
 {
     fakeResidentDos.calls.push_back("keep " + std::to_string(bytesKept));
-    throw FakeResident{bytesKept};
+    throw FakeResident{bytesKept, status};
 }
 
 // The scripted platform stands for DOS, where the installation notice is shown.

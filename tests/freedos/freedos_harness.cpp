@@ -256,7 +256,9 @@ void FreedosRun::addExitStatusCommands(const std::string& dosFile, const std::ve
     addCommand(":" + label + "END");
 }
 
-void FreedosRun::setHardDisk(const fs::path& image) { hardDisk_ = fs::absolute(image); }
+void FreedosRun::setHardDisk(const fs::path& image) { hardDisks_ = {fs::absolute(image)}; }
+
+void FreedosRun::addHardDisk(const fs::path& image) { hardDisks_.push_back(fs::absolute(image)); }
 
 void FreedosRun::addKey(const std::string& qemuKey, const std::string& waitFor) { keys_.push_back({qemuKey, waitFor}); }
 
@@ -299,13 +301,13 @@ pid_t FreedosRun::startQemu(int timeoutSeconds)
         "-chardev", "file,id=bios,path=" + (root_ / "bios.log").string(),
         "-device", "isa-debugcon,iobase=0x402,chardev=bios",
     };
-    if (!hardDisk_.empty()) {
-        // A virtio disk: DOS sees it through the BIOS alone, as BIOS disk 80h, like any other. An
-        // IDE disk would do as well, but while every host core is busy, the BIOS polling its
-        // status port can keep QEMU from finishing the request, and the BIOS then waits out its
-        // 32-second timeout.
+    for (const fs::path& disk : hardDisks_) {
+        // A virtio disk: DOS sees it through the BIOS alone, as BIOS disk 80h (the next 81h, ...),
+        // like any other. An IDE disk would do as well, but while every host core is busy, the
+        // BIOS polling its status port can keep QEMU from finishing the request, and the BIOS
+        // then waits out its 32-second timeout.
         arguments.push_back("-drive");
-        arguments.push_back("file=" + hardDisk_.string() + ",format=raw,if=virtio");
+        arguments.push_back("file=" + disk.string() + ",format=raw,if=virtio");
     }
     pid_t child = fork();
     if (child != 0)

@@ -67,8 +67,9 @@ public:
     // ERRORLEVEL sees it: the largest of levels (from the largest down; 0 is always reached) that
     // the status reaches, as a number and a blank ("10 ").
     void addExitStatusCommands(const std::string& dosFile, const std::vector<int>& levels);
-    // BIOS hard disk 80h.
+    // BIOS hard disk 80h; addHardDisk gives the next one (81h, 82h, ...).
     void setHardDisk(const std::filesystem::path& image);
+    void addHardDisk(const std::filesystem::path& image);
 
     // A key for QEMU's sendkey ("esc", "f2", "ret", "shift-n"), sent once the screen shows
     // waitFor and holds still; with an empty waitFor, once the screen has changed since the key
@@ -105,7 +106,7 @@ private:
     void keepHungScreen(QemuMonitor& monitor, int timeoutSeconds);
     std::filesystem::path root_;
     std::filesystem::path floppy_;
-    std::filesystem::path hardDisk_;
+    std::vector<std::filesystem::path> hardDisks_;
     std::vector<std::string> configLines_;
     std::vector<std::string> commands_;
     std::vector<Key> keys_;

@@ -35,6 +35,7 @@ else()
 endif()
 
 find_program(MKFS_FAT_EXECUTABLE mkfs.fat PATHS /usr/sbin /sbin REQUIRED)
+find_program(SFDISK_EXECUTABLE sfdisk PATHS /usr/sbin /sbin REQUIRED)
 
 file(GLOB FREEDOS_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/freedos/*.cpp)
 add_executable(freedos_tests ${FREEDOS_SOURCES} ${CMAKE_CURRENT_SOURCE_DIR}/tmux/tmux_session.cpp
@@ -43,7 +44,7 @@ target_include_directories(freedos_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(freedos_tests PRIVATE
     BUILD_DIR="${PROJECT_BINARY_DIR}" SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     FREEDOS_FLOPPY="${FREEDOS_FLOPPY}" FREEDOS_FLOPPY_SEARCHED="${freedos_searched}"
-    MKFS_FAT="${MKFS_FAT_EXECUTABLE}")
+    MKFS_FAT="${MKFS_FAT_EXECUTABLE}" SFDISK="${SFDISK_EXECUTABLE}")
 target_compile_options(freedos_tests PRIVATE ${HOST_WARNINGS})
 target_link_libraries(freedos_tests PRIVATE screen_picture GTest::gtest_main)
 add_dependencies(freedos_tests dist_image test_probes driver_image dskward)

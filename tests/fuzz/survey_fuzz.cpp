@@ -8,10 +8,13 @@
 //            and every later one fail, clear: only that one
 //  byte 1  - bits 0-1: number of hard disks - 1 (drives 80h to 83h); bit 2: how sectors are dealt
 //            out - clear: the n-th read gets chunk n and reads after the last chunk fail; set: every
-//            read gets the chunk its address hashes to, so chains can point back into themselves
+//            read gets the chunk its address hashes to, so chains can point back into themselves;
+//            bit 3: no drive geometry; bit 4: 255 heads, else 1 + the low 4 bits of byte 0; bit 5:
+//            63 sectors, else 1 + bits 4-6 of byte 0
 //  then    - chunks of 512 bytes, the last one padded with zeros
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -45,11 +48,15 @@ int answerRead(const uint8_t address[4], uint8_t* buffer)
     return 1;
 }
 
-void check(bool holds)
+// Names the broken rule's line before the abort, so a failing input says what it broke.
+void checkAt(bool holds, int line)
 {
-    if (!holds)
-        std::abort();
+    if (holds)
+        return;
+    std::fprintf(stderr, "survey_fuzz.cpp:%d: the survey broke this rule\n", line);
+    std::abort();
 }
+#define check(holds) checkAt((holds), __LINE__)
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -71,6 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         chunks.push_back(sector);
     }
     fakeDisk.answer = answerRead;
+    fakeDisk.answerLba = [](uint8_t drive, uint32_t lba, uint8_t* buffer) {
+        const uint8_t address[4] = {drive, (uint8_t)lba, (uint8_t)(lba >> 8), (uint8_t)(lba >> 16)};
+        return answerRead(address, buffer);
+    };
+    // The geometry of each drive from the input too: sometimes none, sometimes odd ones.
+    fakeDisk.geometryFails = data[1] & 8;
+    for (int d = 0; d < 4; d++)
+        fakeDisk.geometry[(uint8_t)(0x80 + d)] = {(uint16_t)(data[1] & 16 ? 255 : 1 + (data[0] & 15)),
+                                                  (uint8_t)(data[1] & 32 ? 63 : 1 + (data[0] >> 4 & 7))};
 
     runSurvey();
     fakeMemory.reset();
@@ -84,11 +100,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(surveyState.extraCount == 0 || surveyState.firstDriveLeftOut >= 0x80);
     for (int i = 0; i < initialTable.count; i++) {
         const TableRow& row = initialTable.rows[i];
+        bool area = row.kind() == kindData && row.letter() == pastLimitLetter;
         check(row.sector.stored <= 63 && row.cylinder.stored <= 1023 && row.head.stored <= 255);
-        check(row.mode.stored == ((i >= 4 && row.kind() != kindData) ? modeSystem : modeWrite));
+        // Structural rows and what stands behind the 26 are System; data rows, the areas beyond
+        // cylinder 1023 among them, Write.
+        check(row.mode.stored == ((i >= 4 && row.kind() != kindData) || i >= 26 ? modeSystem : modeWrite));
         check(i < 4 || row.drive.stored >= 0x80);
-        check(i < 26 || (row.kind() != kindData && row.drive.stored >= surveyState.firstDriveLeftOut));
+        check(i < 26 || ((row.kind() != kindData || area) && row.drive.stored >= surveyState.firstDriveLeftOut));
+        // An area stands at the address that stands for everything beyond cylinder 1023.
+        check(!area || (row.cylinder.stored == 1023 && row.head.stored == 255 && row.sector.stored == 63));
+        // A letter is C to Z, or none.
+        check(i < 4 || row.kind() != kindData || area || row.letter() == noLetter ||
+              (row.letter() >= 2 && row.letter() <= 25));
     }
+    check(surveyState.itemCount <= surveyItemLimit && surveyState.diskCount <= surveyDiskLimit);
     // Every read went to a hard disk that was asked for in order: no drive number wrapped.
     for (const FakeDisk::Address& read : fakeDisk.reads)
         check(read[0] >= 0x80);

@@ -22,8 +22,8 @@ const unsigned long landingZoneEnd = 0x100 + 3 + 871;
 // The entry, in the entry jump's section, and a little code that has finished before the copy.
 const char entrySource[] = R"(
 void early();
-[[noreturn]] void installIntoMemory();
-extern "C" __attribute__((section(".text.entry"))) void _start() { early(); installIntoMemory(); }
+[[noreturn]] void installIntoMemory(unsigned char exitStatus);
+extern "C" __attribute__((section(".text.entry"))) void _start() { early(); installIntoMemory(0); }
 )";
 const char earlySource[] = R"(
 volatile int surveyed;
@@ -34,13 +34,13 @@ const char residentSource[] = R"(
 )";
 const char installSource[] = R"(
 [[noreturn]] void dosKeepResident();
-[[noreturn]] void installIntoMemory() { dosKeepResident(); }
+[[noreturn]] void installIntoMemory(unsigned char) { dosKeepResident(); }
 )";
 // After the copy, a call into the code that finished before it.
 const char installCallingEarlySource[] = R"(
 void early();
 [[noreturn]] void dosKeepResident();
-[[noreturn]] void installIntoMemory() { early(); dosKeepResident(); }
+[[noreturn]] void installIntoMemory(unsigned char) { early(); dosKeepResident(); }
 )";
 // An inline function that both sides use, not inlined: the linker keeps the copy of the object it
 // meets first, here one that finished before the copy (driver/build_driver_image.cpp links first).
@@ -57,7 +57,7 @@ const char installSharingSource[] = R"(
 #include "shared.h"
 [[noreturn]] void dosKeepResident();
 volatile int kept;
-[[noreturn]] void installIntoMemory() { checkedWord(&kept); dosKeepResident(); }
+[[noreturn]] void installIntoMemory(unsigned char) { checkedWord(&kept); dosKeepResident(); }
 )";
 
 struct Linked {
@@ -137,12 +137,12 @@ TEST(LandingZone, TheCodeAfterTheCopyStartsBehindTheZoneOnlyInTheProgramThatInst
     // Far less code than the zone holds: the code after the copy waits behind it all the same,
     // installIntoMemory first (driver/ links before screen/).
     EXPECT_LT(address(installer.symbols, "_Z5earlyv"), landingZoneEnd);
-    EXPECT_EQ(address(installer.symbols, "_Z17installIntoMemoryv"), landingZoneEnd);
+    EXPECT_EQ(address(installer.symbols, "_Z17installIntoMemoryh"), landingZoneEnd);
     EXPECT_GT(address(installer.symbols, "_Z15dosKeepResidentv"), landingZoneEnd);
 
     Linked other = link(program(installSource), false);
     ASSERT_EQ(other.status, 0) << other.log;
-    unsigned long install = address(other.symbols, "_Z17installIntoMemoryv");
+    unsigned long install = address(other.symbols, "_Z17installIntoMemoryh");
     EXPECT_GT(install, 0x100u);
     EXPECT_LT(install, 0x100u + 0x100);
 }

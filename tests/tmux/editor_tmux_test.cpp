@@ -235,7 +235,7 @@ TEST_F(EditorInTerminal, RowsOutOfDiskOrderAreShownByAddressAndTheSavedFileCover
         onScreen.push_back(shownRowAt(pane, slot, labels.back()));
     }
     s.sendKeys("End");
-    ASSERT_TRUE(waitForCells(s, letterRow, slotColumn(10), "  E  ")) << s.capture();
+    ASSERT_TRUE(waitForCells(s, letterRow, slotColumn(10), outOfOrderRowsByAddress().back().label)) << s.capture();
     pane = s.capture();
     for (int slot = 7; slot < 11; slot++) {
         labels.emplace_back();
@@ -350,7 +350,8 @@ TEST_P(EditorUnderTerminalTypes, AFailedSaveShowsItsMessage)
     s.sendKeys("Enter");
     ASSERT_TRUE(s.waitFor("File already exist. Replace(Y/N)?")) << s.capture();
     s.sendText("Y");
-    ASSERT_TRUE(s.waitFor("Can't open file.", 1000)) << s.capture();
+    // The line says why, too.
+    ASSERT_TRUE(s.waitFor("Can't open file. It is a folder.", 1000)) << s.capture();
     // It stays for a moment, then the dialog is gone.
     TmuxSession::pause(500);
     EXPECT_NE(s.capture().find("Can't open file."), std::string::npos) << s.capture();
@@ -358,6 +359,46 @@ TEST_P(EditorUnderTerminalTypes, AFailedSaveShowsItsMessage)
     EXPECT_EQ(s.capture().find("File already exist."), std::string::npos) << s.capture();
     EXPECT_TRUE(fs::is_directory(folder / "zonlok.com"));
     TmuxSession::pause(300);   // keys typed while the editor still works are dropped
+    s.sendKeys("M-x");
+    ASSERT_TRUE(s.waitFor("END-MARK")) << s.capture();
+}
+
+// Shrunk below 80 x 25, the terminal shows only the line asking for room: a key then must not
+// act where nobody sees it, but the keys that end the editor still do.
+TEST_F(EditorInTerminal, KeysDoNothingWhileTheTerminalIsTooSmallButTheEndingKeysStillEnd)
+{
+    const std::string disk = fs::path(BUILD_DIR) / "samples" / "sample0.img";
+    TmuxSession s(editorOn(folder, {disk}));
+    ASSERT_TRUE(s.waitFor("F8 Sorting")) << s.capture();
+    const std::string before = s.capture();
+    s.resize(70, 20);
+    ASSERT_TRUE(s.waitFor("Make the terminal at least 80 x 25")) << s.capture();
+    // Rows removed and added, a mode typed, a file saved: all unseen.
+    for (const char* key : {"DC", "DC", "IC", "Right", "Down", "Down"})
+        s.sendKeys(key);
+    s.sendText("h");
+    s.sendKeys("F2");
+    s.sendKeys("Enter");
+    TmuxSession::pause(500);
+    s.resize(80, 25);
+    ASSERT_TRUE(s.waitFor("F8 Sorting")) << s.capture();
+    TmuxSession::pause(300);
+    EXPECT_EQ(s.capture(), before) << "the table is as it was";
+    EXPECT_TRUE(fs::is_empty(folder)) << "nothing was saved";
+
+    s.resize(70, 20);
+    ASSERT_TRUE(s.waitFor("Make the terminal at least 80 x 25")) << s.capture();
+    s.sendKeys("M-x");
+    ASSERT_TRUE(s.waitFor("END-MARK")) << s.capture();
+}
+
+// Without --disk the table holds the floppy rows only, and its last row would govern every hard
+// disk of the machine the driver file runs on: the notice row says so.
+TEST_F(EditorInTerminal, WithoutADiskTheNoticeRowSaysWhatTheLastRowGoverns)
+{
+    TmuxSession s(editorOn(folder, {}));
+    ASSERT_TRUE(s.waitFor("F8 Sorting")) << s.capture();
+    EXPECT_EQ(cells(s.capture(), 3, 1, 55), "No --disk given: the last row governs every hard disk  ") << s.capture();
     s.sendKeys("M-x");
     ASSERT_TRUE(s.waitFor("END-MARK")) << s.capture();
 }
@@ -388,8 +429,100 @@ TEST(EditorWithoutAScreen, ADumbTerminalOrNoTerminalTypeIsRefusedWithAMessage)
         std::string pane = s.capture();
         EXPECT_NE(pane.find(c.message), std::string::npos) << pane;
         EXPECT_NE(pane.find("status=1"), std::string::npos) << pane;
-        EXPECT_EQ(pane.rfind("BEFORE\ndskward: ", 0), 0u) << "nothing else on the screen:\n" << pane;
+        // The disk's geometry line, said before the editor starts, and nothing else (the pane
+        // breaks long lines, so line ends are left out of the comparison).
+        std::string joined;
+        for (char ch : pane)
+            if (ch != '\n')
+                joined += ch;
+        EXPECT_EQ(joined.rfind("BEFOREHD0 " + disk + ": 16 heads x 63 sectors, from its partition tabledskward: ", 0), 0u)
+            << "nothing else on the screen:\n" << pane;
         EXPECT_EQ(pane.find("F8 Sorting"), std::string::npos) << pane;
     }
 }
 }  // namespace
+
+TEST_F(EditorInTerminal, EditOpensADriverFilesTableWithTheSurveysKindsAndSavesItUnderItsName)
+{
+    const std::string program = fs::path(BUILD_DIR) / "bin" / "dskward";
+    const std::string disk = fs::path(BUILD_DIR) / "samples" / "sample0.img";
+    const std::vector<uint8_t> image = readBytes(fs::path(BUILD_DIR) / "driver" / "image.bin");
+    // The sample disk's file with C: Read, D: and E: Hidden, and a row of its own at 100/0/1.
+    std::vector<std::pair<uint32_t, uint8_t>> entries = {
+        {0x00000000, 0}, {0x80000001, 2}, {0x80000042, 1}, {0x80190001, 3},
+        {0x807D0001, 2}, {0x807D0042, 3}, {0x80C80001, 2}, {0x80C80042, 3},
+    };
+    const fs::path file = folder / "prot.com";
+    {
+        std::vector<uint8_t> bytes = expectedDriverFileOfKeys(image, entries);
+        FILE* f = std::fopen(file.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    TmuxSession s("cd " + shellQuote(folder.string()) + " && " + shellQuote(program) + " --disk " +
+                  shellQuote(disk) + " --edit prot.com; echo STATUS=$?; echo END-MARK; exec sleep 600");
+    ASSERT_TRUE(s.waitFor("F8 Sorting")) << s.capture();
+
+    // The rows at the disk's structures get their kinds and letters back; the row of its own is a
+    // data row without a letter.
+    std::string pane = s.capture();
+    const std::vector<std::string> labels = {" BOOT", " MBR ", "  C  ", "  -  ", "EXTND", "  D  ", "EXTND", "  E  "};
+    const std::vector<std::string> modes = {"Write", " Sys ", " Read", "Hiden", " Sys ", "Hiden", " Sys ", "Hiden"};
+    for (int slot = 0; slot < 8; slot++) {
+        EXPECT_EQ(cells(pane, letterRow, slotColumn(slot), 5), labels[slot]) << "slot " << slot << "\n" << pane;
+        EXPECT_EQ(cells(pane, modeRow, slotColumn(slot), 5), modes[slot]) << "slot " << slot << "\n" << pane;
+    }
+    EXPECT_EQ(cells(pane, cylinderRow, slotColumn(3), 5), "100  ") << pane;
+
+    // The row of its own made Write.
+    for (const char* hint : {"MBR - Master Boot Record", "equialent log disk C", "a partition DOS gives no letter"}) {
+        s.sendKeys("Right");
+        ASSERT_TRUE(s.waitFor(hint)) << s.capture();
+    }
+    s.sendKeys("Down");
+    ASSERT_TRUE(s.waitFor("cylinder")) << s.capture();
+    s.sendKeys("Down");
+    ASSERT_TRUE(s.waitFor("iden  field - don't acsessible")) << s.capture();
+    s.sendText("w");
+    ASSERT_TRUE(waitForCells(s, modeRow, slotColumn(3), "Write")) << s.capture();
+
+    // F2 offers the file's own name; it exists, so Y replaces it.
+    s.sendKeys("F2");
+    ASSERT_TRUE(s.waitFor("Save configuration to file")) << s.capture();
+    EXPECT_EQ(cells(s.capture(), 12, 10, 40), "prot.com" + std::string(32, ' ')) << s.capture();
+    s.sendKeys("Enter");
+    ASSERT_TRUE(s.waitFor("File already exist. Replace(Y/N)?")) << s.capture();
+    s.sendText("y");
+    ASSERT_TRUE(s.waitFor("Save configuration to file", 5000, false)) << s.capture();
+    entries[3].second = 0;
+    EXPECT_EQ(readBytes(file), expectedDriverFileOfKeys(image, entries));
+
+    s.sendKeys("M-x");
+    ASSERT_TRUE(s.waitFor("END-MARK")) << s.capture();
+    EXPECT_NE(s.capture().find("STATUS=10"), std::string::npos) << s.capture();
+    EXPECT_EQ(fs::directory_iterator(folder)->path().filename(), "prot.com");
+}
+
+// --edit without --disk: the file's rows of hard disks stay, none matched to a structure, and the
+// notice row says so instead of the floppy table's notice.
+TEST_F(EditorInTerminal, EditWithoutADiskKeepsTheHardDiskRowsAndSaysTheyHaveNoKinds)
+{
+    const std::vector<uint8_t> bytes = expectedDriverFileOfKeys(readBytes(fs::path(BUILD_DIR) / "driver" / "image.bin"),
+                                                                {{0x00000000, 0}, {0x80000001, 2}});
+    FILE* f = std::fopen((folder / "prot.com").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    TmuxSession s("cd " + shellQuote(folder.string()) + " && " +
+                  shellQuote((fs::path(BUILD_DIR) / "bin" / "dskward").string()) +
+                  " --edit prot.com; echo END-MARK; exec sleep 600");
+    ASSERT_TRUE(s.waitFor("F8 Sorting")) << s.capture();
+    std::string pane = s.capture();
+    EXPECT_EQ(cells(pane, 3, 1, 54), "No --disk given: no row gets a disk's kind or letter  ") << pane;
+    EXPECT_EQ(cells(pane, letterRow, slotColumn(0), 5), " BOOT") << pane;
+    EXPECT_EQ(cells(pane, letterRow, slotColumn(1), 5), "  -  ") << pane;
+    EXPECT_EQ(cells(pane, modeRow, slotColumn(1), 5), " Sys ") << pane;
+    s.sendKeys("M-x");
+    ASSERT_TRUE(s.waitFor("END-MARK")) << s.capture();
+}

@@ -20,9 +20,12 @@
 #include "tests/fake/fake_keyboard.h"
 #include "tests/fake/fake_memory.h"
 #include "tests/fake/fake_resident.h"
+#include "tests/fixtures/argument_words.h"
 #include "tests/fixtures/crowded_disks.h"
 #include "tests/fixtures/disk_builder.h"
 #include "tests/fixtures/expected_driver_file.h"
+#include "tests/fixtures/resident_listing_texts.h"
+#include "tests/fixtures/resident_machine.h"
 #include "tests/fixtures/table_rows.h"
 
 namespace {
@@ -33,6 +36,7 @@ std::vector<Row> workingRows() { return rowsOf(workingTable); }
 const std::string usageText =
     "\n"
     "DSKWARD [/?] [D:M [D:M]]\n"
+    "\t /L  lists the protectors resident in memory\n"
     "\t D: log disk\n"
     "\t M  acses mode:\n"
     "\t\tWrite - NO limits\n"
@@ -68,6 +72,7 @@ struct Outcome {
     bool installed = false;
     int status = -1;        // of a run that ended with the banner
     uint16_t bytesKept = 0;
+    int exitStatus = -1;    // of a run that ended resident
 };
 
 class CommandLine : public ::testing::Test {
@@ -85,20 +90,14 @@ protected:
 
     static Outcome run(std::vector<std::string> words)
     {
-        std::vector<std::vector<char>> storage;
-        storage.push_back({'D', 0});
-        for (const std::string& w : words)
-            storage.emplace_back(w.begin(), w.end()), storage.back().push_back(0);
-        std::vector<char*> argv;
-        for (auto& s : storage)
-            argv.push_back(s.data());
-        argv.push_back(nullptr);
+        ArgumentWords arguments(words);
         Outcome outcome;
         try {
-            outcome.status = runDskward((int)storage.size(), argv.data());
+            outcome.status = runDskward(arguments.count(), arguments.argv());
         } catch (const FakeResident& resident) {
             outcome.installed = true;
             outcome.bytesKept = resident.bytesKept;
+            outcome.exitStatus = resident.status;
         }
         return outcome;
     }
@@ -145,12 +144,21 @@ TEST_F(CommandLine, WorkedExampleArgumentsLeaveSixRowsAndInstall)
     EXPECT_EQ(column, 33);
     EXPECT_TRUE(fakeKeyboard.keysRead.empty());
     EXPECT_EQ(workingRows(), sixRows);
-    EXPECT_EQ(fakeDos.output, installationMessage);
+    // G names no drive of this disk: one line says so. E's data area is Hidden: DOS, which has it
+    // mounted, gets it disabled after its buffers are written. Then the installation, with the
+    // exit status that says an argument changed nothing.
+    EXPECT_EQ(fakeDos.output, "'G:W' changes nothing: there is no drive G: (the drives are A: to E:)\n"
+                              "Hidden, so disabled for DOS: E:\n" + installationMessage);
+    EXPECT_EQ(fakeDos.disableCalls, (std::vector<uint8_t>{FakeDos::flushMark, 4}));
+    EXPECT_EQ(outcome.exitStatus, 3);
     // keepEnd of six entries is 0268h + 30 and the extended-request routine; DOS keeps one byte more.
     EXPECT_EQ(outcome.bytesKept, 0x268 + 30 + assembledRoutine().size() + 1);
-    // The notice comes first: nothing of the generator runs after the installation starts.
-    ASSERT_FALSE(fakeResidentDos.calls.empty());
-    EXPECT_EQ(fakeResidentDos.calls.front(), "notice");
+    // The notice comes before the installation: nothing of the generator runs after it starts.
+    // Only the look for a filter already resident, which reads the vector, goes before it.
+    const std::vector<std::string>& calls = fakeResidentDos.calls;
+    auto notice = std::find(calls.begin(), calls.end(), "notice");
+    ASSERT_NE(notice, calls.end());
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), notice), std::vector<std::string>{"getVector 13"});
 
     // The resident copy holds the six keys and modes.
     uint16_t base = fakeResidentDos.programSegment;
@@ -167,30 +175,37 @@ TEST_F(CommandLine, WorkedExampleArgumentsLeaveSixRowsAndInstall)
 
 TEST_F(CommandLine, ArgumentFormsAndTheirTables)
 {
+    const std::string tooShort = " changes nothing: a drive argument is a letter, a separator and a mode letter, as C:S\n";
+    const std::string drives = " (the drives are A: to E:)\n";
     struct Case {
         std::vector<std::string> arguments;
         const std::vector<Row>* rows;
+        std::string said;   // before the installation message: one line per argument that changed nothing
     } cases[] = {
-        {{"C:S"}, &systemFromC},
-        {{"C:R"}, &readFromC},
-        {{"c:r"}, &readFromC},
-        {{"C:"}, &surveyDefaults},
-        {{"C"}, &surveyDefaults},
-        {{"C-S"}, &systemFromC},
-        {{"CxS"}, &systemFromC},
-        {{"C:Sys"}, &systemFromC},
-        {{"c:s"}, &systemFromC},
-        {{"1:W"}, &surveyDefaults},
-        {{"[:W"}, &surveyDefaults},
-        {{"@:I"}, &surveyDefaults},
-        {{"C:X"}, &surveyDefaults},
-        {{"X:W"}, &surveyDefaults},
-        {{"J:I"}, &surveyDefaults},
-        {{""}, &surveyDefaults},
-        {{"E:H", "C:S"}, &systemFromC},
-        {{"C:S", "/?"}, &systemFromC},
-        {{"C:R", "C:"}, &readFromC},
-        {{"A:I", "C:S", "E:H", "G:W"}, &sixRows},
+        {{"C:S"}, &systemFromC, ""},
+        {{"C:R"}, &readFromC, ""},
+        {{"c:r"}, &readFromC, ""},
+        {{"C:"}, &surveyDefaults, "'C:'" + tooShort},
+        {{"C"}, &surveyDefaults, "'C'" + tooShort},
+        {{"C-S"}, &systemFromC, ""},
+        {{"CxS"}, &systemFromC, ""},
+        {{"C:Sys"}, &systemFromC, ""},
+        {{"c:s"}, &systemFromC, ""},
+        {{"1:W"}, &surveyDefaults, "'1:W' changes nothing: '1' is no drive letter (A to Z)\n"},
+        {{"[:W"}, &surveyDefaults, "'[:W' changes nothing: '[' is no drive letter (A to Z)\n"},
+        {{"@:I"}, &surveyDefaults, "'@:I' changes nothing: '@' is no drive letter (A to Z)\n"},
+        {{"C:X"}, &surveyDefaults, "'C:X' changes nothing: 'X' is no mode letter (W, R, S, H, I)\n"},
+        {{"X:W"}, &surveyDefaults, "'X:W' changes nothing: there is no drive X:" + drives},
+        {{"J:I"}, &surveyDefaults, "'J:I' changes nothing: there is no drive J:" + drives},
+        {{"F:R"}, &surveyDefaults, "'F:R' changes nothing: there is no drive F:" + drives},
+        {{""}, &surveyDefaults, "''" + tooShort},
+        {{"E:H", "C:S"}, &systemFromC, ""},
+        {{"C:S", "/?"}, &systemFromC, "'/?'" + tooShort},
+        {{"C:R", "C:"}, &readFromC, "'C:'" + tooShort},
+        {{"E:R", "C:R", "z:h", "C:W", "C:R"}, &readFromC, "'z:h' changes nothing: there is no drive Z:" + drives},
+        {{"C:Saaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"}, &systemFromC, ""},
+        {{"Q:Saaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"}, &surveyDefaults,
+         "'Q:Saaaaaaaaaaaaaaaaaaaaa...' changes nothing: there is no drive Q:" + drives},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -200,7 +215,10 @@ TEST_F(CommandLine, ArgumentFormsAndTheirTables)
         Outcome outcome = run(c.arguments);
         EXPECT_TRUE(outcome.installed) << shown;
         EXPECT_EQ(workingRows(), *c.rows) << shown;
-        EXPECT_EQ(fakeDos.output, installationMessage) << shown;
+        EXPECT_EQ(fakeDos.output, c.said + installationMessage) << shown;
+        // Every argument applied: 0; one or more that changed nothing: 3, installed all the same.
+        EXPECT_EQ(outcome.exitStatus, c.said.empty() ? 0 : 3) << shown;
+        EXPECT_TRUE(fakeDos.disableCalls.empty()) << shown << ": no data area is Hidden";
     }
 }
 
@@ -214,25 +232,7 @@ TEST_F(CommandLine, LaterArgumentsOverrideEarlierOnesFromTheirOwnStartRow)
     SetUp();
     outcome = run({"C:R", "D:H"});
     ASSERT_TRUE(outcome.installed);
-    EXPECT_EQ(workingRows(), (std::vector<Row>{
-                                 {0, 0, 0, 0, boot, 'A', W},
-                                 {0x80, 0, 0, 1, mbr, 'A', S},
-                                 {0x80, 0, 1, 2, data, 'C', R},
-                                 {0x80, 500, 0, 1, extnd, 'A', S},
-                                 {0x80, 500, 1, 2, data, 'D', H},
-                                 {0x80, 800, 0, 1, extnd, 'A', S},
-                                 {0x80, 800, 1, 2, data, 'E', H},
-                             }));
-}
-
-TEST_F(CommandLine, StartRowsOfTheDriveLetters)
-{
-    const struct {
-        char letter;
-        int16_t row;
-    } cases[] = {{'A', 0}, {'B', 2}, {'C', 6}, {'D', 9}, {'E', 12}, {'G', 18}, {'I', 24}, {'J', 27}, {'Z', 75}};
-    for (const auto& c : cases)
-        EXPECT_EQ(startRowOfLetter((int16_t)(c.letter - 'A')), c.row) << c.letter;
+    EXPECT_EQ(workingRows(), sampleRowsAfterCReadDHidden());
 }
 
 TEST_F(CommandLine, UsageTextAndBannerWithoutTouchingTheDisks)
@@ -344,7 +344,7 @@ TEST_F(CommandLine, WhenTheSurveyRunsOutOfRowsItSaysSoAndLaterDisksStaySystem)
         {"the first disk's eighth link finds no room", 8, 2, "Table full from HD0" + systemNotice},
     };
     for (const Case& c : cases) {
-        for (const char* arguments : {"X:W", "A:W"}) {
+        for (const char* arguments : {"B:W", "A:W"}) {
             SCOPED_TRACE(std::string(c.what) + ", " + arguments);
             SetUp();
             fakeDisk.reset();
@@ -379,7 +379,187 @@ TEST_F(CommandLine, WhenTheSurveyRunsOutOfRowsItSaysSoAndLaterDisksStaySystem)
     }
     // A survey with room for everything says nothing.
     SetUp();
-    ASSERT_TRUE(run({"X:W"}).installed);
+    ASSERT_TRUE(run({"C:W"}).installed);
     EXPECT_EQ(fakeDos.output, installationMessage);
 }
 }  // namespace
+
+// ---- What is resident: the listing (/L), and installing where a filter of ours is resident ------
+
+namespace {
+using namespace resident_texts;
+using Entries = std::vector<std::pair<uint32_t, uint8_t>>;
+
+std::vector<uint8_t> driverFileOf(const Entries& entries)
+{
+    return expectedDriverFileOfKeys(readBytes(BUILD_DIR "/driver/image.bin"), entries);
+}
+
+// The table C:R installs on the example disk: the rows of readFromC as keys.
+const Entries readFromCKeys = {{0x00000000, W}, {0x80000001, S}, {0x80000042, R}, {0x807D0001, S},
+                               {0x807D0042, R}, {0x80C80001, S}, {0x80C80042, R}};
+const Entries threeKeys = {{0x00000000, W}, {0x80000001, S}, {0x80000042, R}};
+
+const std::string readFromCListing =
+    tableHead +
+    "  1  A:       0     0    0  Write   00000000   A: 0/0/0       up to HD0 0/0/1\n"
+    "  2  HD0      0     0    1  System  80000001   HD0 0/0/1      up to HD0 0/1/2\n"
+    "  3  HD0      0     1    2  Read    80000042   HD0 0/1/2      up to HD0 500/0/1\n"
+    "  4  HD0    500     0    1  System  807D0001   HD0 500/0/1    up to HD0 500/1/2\n"
+    "  5  HD0    500     1    2  Read    807D0042   HD0 500/1/2    up to HD0 800/0/1\n"
+    "  6  HD0    800     0    1  System  80C80001   HD0 800/0/1    up to HD0 800/1/2\n"
+    "  7  HD0    800     1    2  Read    80C80042   HD0 800/1/2 to the end of all disks\n";
+const std::string threeKeysListing =
+    tableHead +
+    "  1  A:       0     0    0  Write   00000000   A: 0/0/0       up to HD0 0/0/1\n"
+    "  2  HD0      0     0    1  System  80000001   HD0 0/0/1      up to HD0 0/1/2\n"
+    "  3  HD0      0     1    2  Read    80000042   HD0 0/1/2 to the end of all disks\n";
+
+bool installedAnything(const std::vector<std::string>& calls)
+{
+    for (const std::string& call : calls)
+        if (call != "getVector 13")
+            return true;
+    return false;
+}
+}  // namespace
+
+TEST_F(CommandLine, ListWithNothingResidentSaysSoWithStatus1AndReadsNoDisk)
+{
+    Outcome outcome = run({"/L"});
+    EXPECT_FALSE(outcome.installed);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(fakeDos.output, "No protector resident.\n");
+    EXPECT_TRUE(fakeDisk.reads.empty());
+    EXPECT_FALSE(installedAnything(fakeResidentDos.calls));
+}
+
+TEST_F(CommandLine, ListThatCannotBeWrittenWholeEndsWithStatus255)
+{
+    for (bool resident : {false, true}) {
+        SetUp();
+        ResidentMachine pc(fakeResidentDos.programSegment);
+        if (resident)
+            pc.loadDevice(driverFileOf(threeKeys));
+        fakeDos.outputRoom = 10;
+        EXPECT_EQ(run({"/L"}).status, 255) << resident;
+    }
+}
+
+TEST_F(CommandLine, ListShowsEachProtectorNearestFirstWithItsTable)
+{
+    for (std::vector<std::string> arguments : std::vector<std::vector<std::string>>{{"/L"}, {"/l"}, {"-L"}, {"/L", "C:S"}}) {
+        SetUp();
+        ResidentMachine pc(fakeResidentDos.programSegment);
+        uint16_t device = pc.loadDevice(driverFileOf(threeKeys));
+        uint16_t psp = pc.runProgram(driverFileOf(readFromCKeys));
+        Outcome outcome = run(arguments);
+        EXPECT_FALSE(outcome.installed) << arguments[0];
+        EXPECT_EQ(outcome.status, 0) << arguments[0];
+        EXPECT_EQ(fakeDos.output, severalResident(2) +
+                                      programLine(psp, 7) + readFromCListing + "\n" + deviceLine(device, 3) +
+                                      threeKeysListing)
+            << arguments[0];
+        EXPECT_TRUE(fakeDisk.reads.empty()) << arguments[0];
+        EXPECT_FALSE(installedAnything(fakeResidentDos.calls)) << arguments[0];
+    }
+    // Arguments that only look like it install.
+    for (const char* word : {"/LX", "L", "/", "-"}) {
+        SetUp();
+        EXPECT_TRUE(run({word}).installed) << word;
+    }
+}
+
+TEST_F(CommandLine, ListSaysWhenAHandlerThatIsNotOursStandsInFrontOfProtectors)
+{
+    // Alone behind it.
+    ResidentMachine pc(fakeResidentDos.programSegment);
+    uint16_t device = pc.loadDevice(driverFileOf(threeKeys));
+    uint16_t foreign = pc.hookForeign(0x0000);
+    Outcome outcome = run({"/L"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(fakeDos.output, "A handler that is not ours (" + hex4(foreign) +
+                                  ":0000) stands in front of the protector below:\n"
+                                  "another program hooked the disk service after it.\n" +
+                                  deviceLine(device, 3) + threeKeysListing);
+
+    // One of ours in front of it, two behind.
+    SetUp();
+    ResidentMachine again(fakeResidentDos.programSegment);
+    device = again.loadDevice(driverFileOf(threeKeys));
+    uint16_t first = again.runProgram(driverFileOf(readFromCKeys));
+    foreign = again.hookForeign(0x0040);
+    uint16_t nearest = again.runProgram(driverFileOf(threeKeys));
+    outcome = run({"/L"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(fakeDos.output, severalResident(3) +
+                                  programLine(nearest, 3) + threeKeysListing + "\n" + "A handler that is not ours (" +
+                                  hex4(foreign) + ":0040) stands in front of the protectors below:\n"
+                                  "another program hooked the disk service after them.\n" +
+                                  deviceLine(device, 3) + threeKeysListing + "\n" + programLine(first, 7) +
+                                  readFromCListing);
+}
+
+TEST_F(CommandLine, InstallingWhereAnotherTableIsResidentSaysBothApplyAndGoesInFront)
+{
+    struct Case {
+        const char* what;
+        bool device;
+        bool foreignInFront;
+    } cases[] = {{"a device driver", true, false}, {"a program", false, false}, {"behind another handler", true, true}};
+    for (const Case& c : cases) {
+        SetUp();
+        ResidentMachine pc(fakeResidentDos.programSegment);
+        if (c.device)
+            pc.loadDevice(driverFileOf(threeKeys));
+        else
+            pc.runProgram(driverFileOf(threeKeys));
+        if (c.foreignInFront)
+            pc.hookForeign(0x0000);
+        const uint32_t before = pc.vector();
+        Outcome outcome = run({"C:R"});
+        ASSERT_TRUE(outcome.installed) << c.what;
+        EXPECT_EQ(fakeDos.output, anotherResident + installationMessage)
+            << c.what;
+        // The new filter stands in front and passes on to what stood in the vector.
+        uint16_t base = fakeResidentDos.programSegment;
+        EXPECT_EQ(fakeResidentDos.vector(0x13), (uint32_t)base << 16 | 0x0115) << c.what;
+        EXPECT_EQ((uint32_t)fakeResidentDos.wordAt(base, 0x100 + 0x0A7 + 2) << 16 | fakeResidentDos.wordAt(base, 0x100 + 0x0A7),
+                  before)
+            << c.what;
+    }
+}
+
+TEST_F(CommandLine, InstallingTheTableThatIsResidentInstallsNothing)
+{
+    struct Case {
+        const char* what;
+        bool device;
+        bool foreignInFront;
+        bool otherInFront;
+    } cases[] = {
+        {"as a device driver", true, false, false},
+        {"as a program", false, false, false},
+        {"behind another handler", true, true, false},
+        {"behind another table of ours", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        ResidentMachine pc(fakeResidentDos.programSegment);
+        if (c.device)
+            pc.loadDevice(driverFileOf(readFromCKeys));
+        else
+            pc.runProgram(driverFileOf(readFromCKeys));
+        if (c.foreignInFront)
+            pc.hookForeign(0x0000);
+        if (c.otherInFront)
+            pc.runProgram(driverFileOf(threeKeys));
+        const std::vector<uint8_t> memoryBefore = emulatedPc().memory;
+        Outcome outcome = run({"c:r"});
+        EXPECT_FALSE(outcome.installed) << c.what;
+        EXPECT_EQ(outcome.status, 0) << c.what;
+        EXPECT_EQ(fakeDos.output, alreadyResident) << c.what;
+        EXPECT_FALSE(installedAnything(fakeResidentDos.calls)) << c.what;
+        EXPECT_TRUE(emulatedPc().memory == memoryBefore) << c.what;
+    }
+}

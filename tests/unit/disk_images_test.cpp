@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "screen/host/disk_images.h"
+#include "screen/host/file_rules.h"
 #include "table/disk_survey.h"
 #include "table/interval_table.h"
 #include "tests/fake/fake_disk.h"
@@ -179,6 +180,35 @@ TEST_F(DiskImages, UnusableImagesAreRefusedWithAMessageNamingTheFile)
     EXPECT_EQ(attachError(empty), "cannot read disk image '" + empty + "': it holds no whole 512-byte sector");
 }
 
+// A file is the disk only when device and inode both agree: another file system numbers its
+// inodes afresh, so the same inode number there is another file.
+TEST_F(DiskImages, AFileIsTheAttachedDiskByDeviceAndInodeTogether)
+{
+    std::string path = image("d.img", DiskBuilder(1, 1, 1), 4 * 512, {});
+    ASSERT_TRUE(attach(path));
+    struct stat disk;
+    ASSERT_EQ(::stat(path.c_str(), &disk), 0);
+    struct Case {
+        const char* what;
+        dev_t device;
+        ino_t inode;
+        int allowed;
+    } cases[] = {
+        {"the disk itself", disk.st_dev, disk.st_ino, 0},
+        {"its inode number on another file system", disk.st_dev + 1, disk.st_ino, 1},
+        {"another inode on its file system", disk.st_dev, disk.st_ino + 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        struct stat st = disk;
+        st.st_dev = c.device;
+        st.st_ino = c.inode;
+        WriteProblem problem;
+        EXPECT_EQ(checkOpenWriteTarget(st, problem), c.allowed);
+        EXPECT_EQ(problem.why.find("disk image") != std::string::npos, !c.allowed) << problem.why;
+    }
+}
+
 TEST_F(DiskImages, MalformedOrOutOfRangeGeometriesAreRefused)
 {
     std::string path = image("good.img", DiskBuilder(1, 16, 63), 512 * 63, {});
@@ -260,6 +290,23 @@ TEST(DiskGeometry, InferredFromTheEntries)
     }
 }
 
+// Partitions aligned to 1 MiB end anywhere in a cylinder: their largest head and sector are not
+// the geometry's, but their addresses and block numbers fit only one.
+TEST(DiskGeometry, InferredFromAlignedPartitionsThatEndInsideACylinder)
+{
+    struct Case {
+        uint8_t heads, sectors;
+    } cases[] = {{255, 63}, {16, 63}, {128, 32}};
+    for (const Case& c : cases) {
+        DiskBuilder disk(100, c.heads, c.sectors);
+        disk.setBlockEntry({0, 0, 1}, 0, 0x06, 2048, 40960);     // ends at block 43007
+        disk.setBlockEntry({0, 0, 1}, 1, 0x05, 43008, 10000);
+        int heads = 0, sectors = 0;
+        EXPECT_EQ(inferDiskGeometry(disk.sector({0, 0, 1}).data(), &heads, &sectors), 1) << (int)c.heads;
+        EXPECT_EQ(heads * 100 + sectors, c.heads * 100 + c.sectors);
+    }
+}
+
 TEST(DiskGeometry, NotInferredWhenTheTableCannotTell)
 {
     int heads = 7, sectors = 7;
@@ -321,19 +368,26 @@ TEST_F(SampleDisks, SurveyAsTheirLayoutsSay)
     EXPECT_EQ(heads * 100 + sectors, 16 * 100 + 63);
     ASSERT_TRUE(diskImageGeometry(0x81, &heads, &sectors));
     EXPECT_EQ(heads * 100 + sectors, 64 * 100 + 32);
+    // Function 08h answers as the host's BIOS does: with the geometry each image was attached with.
+    fakeDisk.geometry[0x80] = {16, 63};
+    fakeDisk.geometry[0x81] = {64, 32};
+    fakeDisk.answerLba = readDiskImageBlock;
     runSurvey();
 
-    // drive, cylinder, head, sector, kind/letter byte (kind in bits 0-2, letter in bits 3-7), mode
+    // drive, cylinder, head, sector, kind/letter byte (kind in bits 0-2, letter in bits 3-7), mode.
+    // Letters as DOS gives them: each disk's primary (C, D), then sample0's logical drives (E, F),
+    // then the logical drive in sample1's chain of type 0Fh (G).
     const uint16_t expected[][6] = {
         {0x00, 0, 0, 0, 3 | 0 << 3, 0},     {0x00, 0, 0, 2, 0 | 0 << 3, 0},    {0x01, 0, 0, 1, 3 | 1 << 3, 0},
         {0x01, 0, 0, 2, 0 | 1 << 3, 0},     {0x80, 0, 0, 1, 1, 2},             {0x80, 0, 1, 1, 3 | 2 << 3, 2},
-        {0x80, 0, 1, 2, 0 | 2 << 3, 0},     {0x80, 500, 0, 1, 4, 2},           {0x80, 500, 1, 1, 3 | 3 << 3, 2},
-        {0x80, 500, 1, 2, 0 | 3 << 3, 0},   {0x80, 800, 0, 1, 4, 2},           {0x80, 800, 1, 1, 3 | 4 << 3, 2},
-        {0x80, 800, 1, 2, 0 | 4 << 3, 0},   {0x81, 0, 0, 1, 1, 2},             {0x81, 0, 1, 1, 3 | 5 << 3, 2},
-        {0x81, 0, 1, 2, 0 | 5 << 3, 0},     {0x81, 50, 0, 1, 3 | 6 << 3, 2},   {0x81, 50, 0, 2, 0 | 6 << 3, 0},
+        {0x80, 0, 1, 2, 0 | 2 << 3, 0},     {0x80, 500, 0, 1, 4, 2},           {0x80, 500, 1, 1, 3 | 4 << 3, 2},
+        {0x80, 500, 1, 2, 0 | 4 << 3, 0},   {0x80, 800, 0, 1, 4, 2},           {0x80, 800, 1, 1, 3 | 5 << 3, 2},
+        {0x80, 800, 1, 2, 0 | 5 << 3, 0},   {0x81, 0, 0, 1, 1, 2},             {0x81, 0, 1, 1, 3 | 3 << 3, 2},
+        {0x81, 0, 1, 2, 0 | 3 << 3, 0},     {0x81, 50, 0, 1, 4, 2},            {0x81, 50, 1, 1, 3 | 6 << 3, 2},
+        {0x81, 50, 1, 2, 0 | 6 << 3, 0},
     };
-    ASSERT_EQ(initialTable.count, 18);
-    for (int i = 0; i < 18; i++) {
+    ASSERT_EQ(initialTable.count, 19);
+    for (int i = 0; i < 19; i++) {
         const TableRow& row = initialTable.rows[i];
         const uint16_t actual[6] = {row.drive.stored, row.cylinder.stored, row.head.stored,
                                     row.sector.stored, row.kindLetter.stored, row.mode.stored};

@@ -116,23 +116,31 @@ TEST_F(DiskSurvey, WorkedExampleGivesThirteenRowsInWalkOrder)
     EXPECT_EQ(fakeDos.output, "");
 }
 
-TEST_F(DiskSurvey, DataRowOfAPartitionAtSector63HasSector0OnTheSameTrack)
+// A data area starts at the sector after the boot sector in the drive's geometry: at the last
+// sector of a track, on the next head; at the last of a cylinder, on the next cylinder. Sector 0
+// of the same head would sort below the boot row and leave the partition under its System.
+TEST_F(DiskSurvey, DataRowOfAPartitionAtTheEndOfATrackStartsOnTheNextTrack)
 {
     DiskBuilder disk(1024, 16, 63);
     disk.setStart({0, 0, 1}, 0, 0x06, {0, 1, 63});
-    disk.setStart({0, 0, 1}, 1, 0x01, {700, 2, 63});   // cylinder bits 8-9 share the sector byte
+    disk.setStart({0, 0, 1}, 1, 0x01, {700, 2, 63});    // cylinder bits 8-9 share the sector byte
+    disk.setStart({0, 0, 1}, 2, 0x06, {800, 15, 63});   // the last sector of cylinder 800
     attach(0x80, disk);
     runSurvey();
     EXPECT_EQ(surveyedRows(), with(floppyRows, {
                                                    {0x80, 0, 0, 1, mbr, 'A', S},
                                                    {0x80, 0, 1, 63, boot, 'C', S},
-                                                   {0x80, 0, 1, 0, data, 'C', W},
+                                                   {0x80, 0, 2, 1, data, 'C', W},
                                                    {0x80, 700, 2, 63, boot, 'D', S},
-                                                   {0x80, 700, 2, 0, data, 'D', W},
+                                                   {0x80, 700, 3, 1, data, 'D', W},
+                                                   {0x80, 800, 15, 63, boot, 'E', S},
+                                                   {0x80, 801, 0, 1, data, 'E', W},
                                                }));
 }
 
-TEST_F(DiskSurvey, SecondDiskFollowsTheFirstAndContinuesItsLetters)
+// DOS letters each disk's first primary partition before any logical drive: the second disk's
+// primary is D, the first disk's logical drives E and F, the second disk's other primary G.
+TEST_F(DiskSurvey, SecondDiskFollowsTheFirstAndItsPrimaryTakesTheNextLetter)
 {
     attach(0x80, exampleDisk());
     DiskBuilder second(100, 16, 63);
@@ -140,38 +148,51 @@ TEST_F(DiskSurvey, SecondDiskFollowsTheFirstAndContinuesItsLetters)
     second.setStart({0, 0, 1}, 3, 0x0B, {50, 0, 1});
     attach(0x81, second);
     runSurvey();
-    EXPECT_EQ(surveyedRows(), with(with(floppyRows, exampleRows), {
-                                                                      {0x81, 0, 0, 1, mbr, 'A', S},
-                                                                      {0x81, 0, 1, 1, boot, 'F', S},
-                                                                      {0x81, 0, 1, 2, data, 'F', W},
-                                                                      {0x81, 50, 0, 1, boot, 'G', S},
-                                                                      {0x81, 50, 0, 2, data, 'G', W},
-                                                                  }));
+    EXPECT_EQ(surveyedRows(), with(floppyRows, {
+                                                   {0x80, 0, 0, 1, mbr, 'A', S},
+                                                   {0x80, 0, 1, 1, boot, 'C', S},
+                                                   {0x80, 0, 1, 2, data, 'C', W},
+                                                   {0x80, 500, 0, 1, extnd, 'A', S},
+                                                   {0x80, 500, 1, 1, boot, 'E', S},
+                                                   {0x80, 500, 1, 2, data, 'E', W},
+                                                   {0x80, 800, 0, 1, extnd, 'A', S},
+                                                   {0x80, 800, 1, 1, boot, 'F', S},
+                                                   {0x80, 800, 1, 2, data, 'F', W},
+                                                   {0x81, 0, 0, 1, mbr, 'A', S},
+                                                   {0x81, 0, 1, 1, boot, 'D', S},
+                                                   {0x81, 0, 1, 2, data, 'D', W},
+                                                   {0x81, 50, 0, 1, boot, 'G', S},
+                                                   {0x81, 50, 0, 2, data, 'G', W},
+                                               }));
     EXPECT_EQ(fakeDisk.reads.back(), at(0x82, 0, 0, 1));
 }
 
-TEST_F(DiskSurvey, OnlyType5IsFollowed)
+// DOS follows extended partitions of types 05h and 0Fh; 85h is a partition like any other, without
+// a letter.
+TEST_F(DiskSurvey, ChainsOfType0FhAreFollowedAnd85hIsNot)
 {
     DiskBuilder disk(1024, 16, 63);
-    disk.setStart({0, 0, 1}, 0, 0x0F, {100, 0, 1});
-    disk.setStart({0, 0, 1}, 1, 0x85, {200, 0, 1});
-    // Tables that a follower of 0Fh or 85h would read.
-    disk.setStart({100, 0, 1}, 0, 0x06, {100, 1, 1});
-    disk.setStart({200, 0, 1}, 0, 0x06, {200, 1, 1});
+    disk.setEntry({0, 0, 1}, 0, 0x0F, {100, 0, 1}, {199, 15, 63});
+    disk.setEntry({0, 0, 1}, 1, 0x85, {200, 0, 1}, {299, 15, 63});
+    // The tables a follower of 0Fh and of 85h would read.
+    disk.setEntry({100, 0, 1}, 0, 0x06, {100, 1, 1}, {199, 15, 63}, disk.blockOf({100, 0, 1}));
+    disk.setEntry({200, 0, 1}, 0, 0x06, {200, 1, 1}, {299, 15, 63}, disk.blockOf({200, 0, 1}));
     attach(0x80, disk);
     runSurvey();
     EXPECT_EQ(surveyedRows(), with(floppyRows, {
                                                    {0x80, 0, 0, 1, mbr, 'A', S},
-                                                   {0x80, 100, 0, 1, boot, 'C', S},
-                                                   {0x80, 100, 0, 2, data, 'C', W},
-                                                   {0x80, 200, 0, 1, boot, 'D', S},
-                                                   {0x80, 200, 0, 2, data, 'D', W},
+                                                   {0x80, 100, 0, 1, extnd, 'A', S},
+                                                   {0x80, 100, 1, 1, boot, 'C', S},
+                                                   {0x80, 100, 1, 2, data, 'C', W},
+                                                   {0x80, 200, 0, 1, boot, '`', S},   // no letter
+                                                   {0x80, 200, 0, 2, data, '`', W},
                                                }));
-    const std::vector<FakeDisk::Address> reads = {at(0x80, 0, 0, 1), at(0x81, 0, 0, 1)};
+    const std::vector<FakeDisk::Address> reads = {at(0x80, 0, 0, 1), at(0x80, 100, 0, 1), at(0x81, 0, 0, 1)};
     EXPECT_EQ(fakeDisk.reads, reads);
 }
 
-TEST_F(DiskSurvey, ChainPointingAtItselfEndsWhenTheTableIsFull)
+// A link back to a table already read ends the chain: each table is read and listed once.
+TEST_F(DiskSurvey, ChainPointingAtItselfIsReadOnce)
 {
     DiskBuilder disk(1024, 16, 63);
     disk.setStart({0, 0, 1}, 0, 0x05, {10, 0, 1});
@@ -183,33 +204,30 @@ TEST_F(DiskSurvey, ChainPointingAtItselfEndsWhenTheTableIsFull)
     attach(0x81, second);
     runSurvey();
 
-    std::vector<Row> expected = with(floppyRows, {{0x80, 0, 0, 1, mbr, 'A', S}});
-    while (expected.size() < 26)
-        expected.push_back({0x80, 10, 0, 1, extnd, 'A', S});
-    // Behind the 26: the link that found no room (not followed), the partition after the chain and
-    // drive 81h's master boot record, each a System row; 81h's own partition adds nothing.
-    expected.push_back({0x80, 10, 0, 1, extnd, 'A', S});
-    expected.push_back({0x80, 20, 0, 1, boot, 'A', S});
-    expected.push_back({0x81, 0, 0, 1, mbr, 'A', S});
-    EXPECT_EQ(initialTable.count, 29);
-    EXPECT_EQ(surveyedRows(), expected);
-    EXPECT_EQ(surveyState.firstDriveLeftOut, 0x80);
-    // 21 levels of the chain read their table; the full table still lets drive 81h and 82h be read.
-    std::vector<FakeDisk::Address> reads = {at(0x80, 0, 0, 1)};
-    for (int level = 0; level < 21; level++)
-        reads.push_back(at(0x80, 10, 0, 1));
-    reads.push_back(at(0x81, 0, 0, 1));
-    reads.push_back(at(0x82, 0, 0, 1));
+    EXPECT_EQ(surveyedRows(), with(floppyRows, {
+                                                   {0x80, 0, 0, 1, mbr, 'A', S},
+                                                   {0x80, 10, 0, 1, extnd, 'A', S},
+                                                   {0x80, 20, 0, 1, boot, 'C', S},
+                                                   {0x80, 20, 0, 2, data, 'C', W},
+                                                   {0x81, 0, 0, 1, mbr, 'A', S},
+                                                   {0x81, 1, 0, 1, boot, 'D', S},
+                                                   {0x81, 1, 0, 2, data, 'D', W},
+                                               }));
+    EXPECT_EQ(surveyState.firstDriveLeftOut, noDriveLeftOut);
+    const std::vector<FakeDisk::Address> reads = {at(0x80, 0, 0, 1), at(0x80, 10, 0, 1), at(0x81, 0, 0, 1),
+                                                   at(0x82, 0, 0, 1)};
     EXPECT_EQ(fakeDisk.reads, reads);
 }
 
-TEST_F(DiskSurvey, BootRowAsTheTwentySixthRecordGetsNoDataRowAndUsesNoLetter)
+// Letters: each disk's first primary C, D, E, F, then the other primaries disk by disk: G-I on
+// 80h, J-L on 81h, M on 82h, N-P on 83h.
+TEST_F(DiskSurvey, BootRowAsTheTwentySixthRecordGetsNoDataRow)
 {
-    attach(0x80, fourPrimaries());   // rows 4-12, letters C-F
-    attach(0x81, fourPrimaries());   // rows 13-21, letters G-J
+    attach(0x80, fourPrimaries());   // rows 4-12: C, G, H, I
+    attach(0x81, fourPrimaries());   // rows 13-21: D, J, K, L
     DiskBuilder third(10, 16, 63);
-    third.setStart({0, 0, 1}, 0, 0x06, {1, 0, 1});   // rows 23-24, letter K
-    third.setStart({0, 0, 1}, 1, 0x06, {2, 0, 1});   // row 25: the boot row only, letter L
+    third.setStart({0, 0, 1}, 0, 0x06, {1, 0, 1});   // rows 23-24, letter E
+    third.setStart({0, 0, 1}, 1, 0x06, {2, 0, 1});   // row 25: the boot row only, letter M
     attach(0x82, third);
     attach(0x83, fourPrimaries());   // read: only its master boot record follows the 26
     runSurvey();
@@ -217,11 +235,14 @@ TEST_F(DiskSurvey, BootRowAsTheTwentySixthRecordGetsNoDataRowAndUsesNoLetter)
     ASSERT_EQ(initialTable.count, 27);
     std::vector<Row> rows = surveyedRows();
     EXPECT_EQ(rows[22], (Row{0x82, 0, 0, 1, mbr, 'A', S}));
-    EXPECT_EQ(rows[23], (Row{0x82, 1, 0, 1, boot, 'K', S}));
-    EXPECT_EQ(rows[24], (Row{0x82, 1, 0, 2, data, 'K', W}));
-    EXPECT_EQ(rows[25], (Row{0x82, 2, 0, 1, boot, 'L', S}));
+    EXPECT_EQ(rows[5], (Row{0x80, 1, 0, 1, boot, 'C', S}));
+    EXPECT_EQ(rows[8], (Row{0x80, 2, 0, 2, data, 'G', W}));
+    EXPECT_EQ(rows[15], (Row{0x81, 1, 0, 2, data, 'D', W}));
+    EXPECT_EQ(rows[21], (Row{0x81, 4, 0, 2, data, 'L', W}));
+    EXPECT_EQ(rows[23], (Row{0x82, 1, 0, 1, boot, 'E', S}));
+    EXPECT_EQ(rows[24], (Row{0x82, 1, 0, 2, data, 'E', W}));
+    EXPECT_EQ(rows[25], (Row{0x82, 2, 0, 1, boot, 'M', S}));
     EXPECT_EQ(rows[26], (Row{0x83, 0, 0, 1, mbr, 'A', S}));
-    EXPECT_EQ(surveyState.nextLetter, 'L' - 'A');
     EXPECT_EQ(surveyState.firstDriveLeftOut, 0x82) << "L's data row found no room";
     EXPECT_EQ(fakeDisk.reads.back(), at(0x84, 0, 0, 1));
 }
@@ -268,11 +289,11 @@ TEST_F(DiskSurvey, NoBufferInsideAChainSkipsTheChainOnly)
                                                    {0x80, 0, 1, 1, boot, 'C', S},
                                                    {0x80, 0, 1, 2, data, 'C', W},
                                                    {0x80, 500, 0, 1, extnd, 'A', S},
-                                                   {0x80, 900, 0, 1, boot, 'D', S},
-                                                   {0x80, 900, 0, 2, data, 'D', W},
+                                                   {0x80, 900, 0, 1, boot, 'E', S},
+                                                   {0x80, 900, 0, 2, data, 'E', W},
                                                    {0x81, 0, 0, 1, mbr, 'A', S},
-                                                   {0x81, 1, 0, 1, boot, 'E', S},
-                                                   {0x81, 1, 0, 2, data, 'E', W},
+                                                   {0x81, 1, 0, 1, boot, 'D', S},
+                                                   {0x81, 1, 0, 2, data, 'D', W},
                                                }));
     EXPECT_EQ(fakeDos.output, "\nInsufficient memory \n");
 }
@@ -347,7 +368,8 @@ TEST_F(DiskSurvey, WhenTheRowsRunOutTheRestStaysSystemAndTheFirstDiskLeftOutIsNa
         {"the first of three disks fills the rows", 7, 2, 7, 0,
          {{0x81, 0, 0, 1, mbr, 'A', S}, {0x82, 0, 0, 1, mbr, 'A', S}}, "Table full from HD1" + systemNotice},
         {"the first disk's last link finds no room", 8, 2, 7, 0,
-         {{0x80, 80, 0, 1, extnd, 'A', S}, {0x81, 0, 0, 1, mbr, 'A', S}, {0x82, 0, 0, 1, mbr, 'A', S}},
+         {{0x80, 80, 0, 1, extnd, 'A', S}, {0x80, 80, 1, 1, boot, 'A', S}, {0x81, 0, 0, 1, mbr, 'A', S},
+          {0x82, 0, 0, 1, mbr, 'A', S}},
          "Table full from HD0" + systemNotice},
     };
     for (const Case& c : cases) {
@@ -360,13 +382,16 @@ TEST_F(DiskSurvey, WhenTheRowsRunOutTheRestStaysSystemAndTheFirstDiskLeftOutIsNa
         runSurvey();
 
         std::vector<Row> expected = with(floppyRows, {{0x80, 0, 0, 1, mbr, 'A', S}});
-        char letter = 'C';
+        // Every later disk's primary partition is lettered before 80h's logical drives, listed
+        // or not.
+        char letter = (char)('C' + c.laterDisks);
         for (int i = 0; i < c.linksListed; i++, letter++) {
             uint16_t cylinder = (uint16_t)(10 * (i + 1));
             expected.push_back({0x80, cylinder, 0, 1, extnd, 'A', S});
             expected.push_back({0x80, cylinder, 1, 1, boot, letter, S});
             expected.push_back({0x80, cylinder, 1, 2, data, letter, W});
         }
+        letter = 'C';
         for (int d = 0; d < c.laterListed; d++, letter++) {
             uint16_t drive = (uint16_t)(0x81 + d);
             expected.push_back({drive, 0, 0, 1, mbr, 'A', S});
@@ -377,10 +402,9 @@ TEST_F(DiskSurvey, WhenTheRowsRunOutTheRestStaysSystemAndTheFirstDiskLeftOutIsNa
         expected = with(expected, c.extra);
         EXPECT_EQ(surveyedRows(), expected);
         EXPECT_EQ(noticeOf(), c.notice);
-        // Every disk is read; a link that found no room is not followed.
+        // Every disk is read, and every link of the chain: the letters depend on them all.
         EXPECT_EQ(fakeDisk.reads.back(), at((uint8_t)(0x81 + c.laterDisks), 0, 0, 1));
-        for (const FakeDisk::Address& read : fakeDisk.reads)
-            EXPECT_NE(read, at(0x80, (uint16_t)(10 * (c.linksListed + 1)), 0, 1)) << "an unlisted link was read";
+        EXPECT_EQ(fakeDisk.reads.size(), (size_t)(1 + c.links + c.laterDisks + 1));
     }
 }
 
@@ -398,5 +422,34 @@ TEST_F(DiskSurvey, TheNoticeNamesTheDiskAsTheDriveCellsDo)
     }
     surveyState.firstDriveLeftOut = 0;
     EXPECT_EQ(noticeOf(), "");
+}
+
+// A platform whose hard disks are only those named to it says, when there is none, what the
+// table then does; DOS says nothing, and with a hard disk there is nothing to say.
+TEST_F(DiskSurvey, WithoutAHardDiskThePlatformsLineIsTheNotice)
+{
+    const std::string line = "No disk named: the last row covers all of them";
+    struct Case {
+        const char* what;
+        bool hardDisk;
+        const char* platformLine;
+        std::string notice;
+    } cases[] = {
+        {"no hard disk, a platform with a line", false, line.c_str(), line},
+        {"no hard disk, a platform without one", false, nullptr, ""},
+        {"a hard disk", true, line.c_str(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        fakeDisk.noHardDiskNotice = c.platformLine;
+        if (c.hardDisk)
+            attach(0x80, onePartitionDisk());
+        runSurvey();
+        char text[surveyNoticeRoom] = "unchanged";
+        EXPECT_EQ(surveyNoHardDiskNotice(text), c.notice.empty() ? 0 : 1);
+        EXPECT_EQ(std::string(text), c.notice);
+    }
+    fakeDisk.reset();
 }
 }  // namespace

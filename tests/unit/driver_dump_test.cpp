@@ -176,10 +176,10 @@ TEST_F(DriverDump, ListsTheFileTheEditorWrites)
 TEST_F(DriverDump, RefusesAFileOfAnotherSize)
 {
     Bytes good = driverFile({{0, W, 0, 1, 0x00}, {0, S, 0, 1, 0x80}});
-    for (size_t size : {0, 1, 18, 781}) {
+    const std::pair<size_t, const char*> sizes[] = {{0, "0 bytes"}, {1, "1 byte"}, {18, "18 bytes"}, {781, "781 bytes"}};
+    for (const auto& [size, told] : sizes) {
         Bytes cut(good.begin(), good.begin() + size);
-        EXPECT_EQ(failureOf(cut), "not a driver file: it has " + std::to_string(size) +
-                                      " bytes, a driver file has exactly 782");
+        EXPECT_EQ(failureOf(cut), std::string("not a driver file: it has ") + told + ", a driver file has exactly 782");
     }
     Bytes longer = good;
     longer.push_back(0);

@@ -382,8 +382,9 @@ TEST_F(EditorLoop, RowsListedOutOfDiskOrderAreShownAndSavedByAddress)
     for (int i = 0; i < 11; i++)
         expectedLabels.push_back(shown[i].label);
     EXPECT_EQ(labels, expectedLabels) << "the screen shows the rows by address, letters and all";
-    // The survey's own table keeps the walk order: C's boot row right behind the master boot record.
-    EXPECT_EQ(initialTable.rows[5].cylinder.stored, 500);
+    // The survey's own table stands in address order already: F's boot row behind the master boot
+    // record.
+    EXPECT_EQ(initialTable.rows[5].cylinder.stored, 0);
 
     // Every entry of the file covers from its row up to the next row on the screen.
     std::vector<uint8_t> file = readBytes("zonlok.com");

@@ -105,7 +105,9 @@ struct CellCase {
 const CellCase cellCases[] = {
     {letterCell, 0x00, "  A  ", 0},
     {letterCell, 0x20, "  E  ", 0},   // data row, letter index 4
-    {letterCell, 0xF8, "  `  ", 0},   // letter index 31: the character A + 31
+    {letterCell, 0xE8, "  ^  ", 0},   // letter index 29: the character A + 29
+    {letterCell, 0xF8, "  -  ", 0},   // letter index 31: a partition without a DOS letter
+    {letterCell, 0xF0, ">1023", 0},   // letter index 30: the area beyond cylinder 1023
     {letterCell, 0x01, " MBR ", 0},
     {letterCell, 0xF9, " MBR ", 0},   // letter bits do not show on a structural row
     {letterCell, 0x02, "PART ", 0},
@@ -183,6 +185,8 @@ const HintCase hintCases[] = {
     {columnLetter, 0x05, "letter_unnamed"},
     {columnLetter, 0x07, "letter_unnamed"},
     {columnLetter, 0x1320, "letter_data_E"},    // only the stored byte counts
+    {columnLetter, 0xF8, "letter_no_letter"},   // letter index 31: a partition DOS gives no letter
+    {columnLetter, 0xF0, "letter_past_limit"},  // letter index 30: the area beyond cylinder 1023
     {columnCylinder, 500, "cylinder"},
     {columnMode, 0, "mode_write"},
     {columnMode, 1, "mode_read"},

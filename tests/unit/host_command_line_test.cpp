@@ -3,10 +3,14 @@
 // named by --save instead of going resident.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +22,7 @@
 #include "tests/fixtures/crowded_disks.h"
 #include "tests/fixtures/expected_driver_file.h"
 #include "tests/fixtures/folder_state.h"
+#include "tests/fixtures/loop_device.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -131,15 +136,19 @@ struct CopiesForNobody {
 TEST_F(HostCommandLine, WorkedExampleWritesTheDriverFileTheBuildGives)
 {
     Result r = run("--disk '" + sampleDisk + "' --save Z.COM A:I C:S E:H G:W");
-    EXPECT_EQ(r.status, 0) << r.err;
+    // G:W names no drive of the sample disk: the file is written, the status says so.
+    EXPECT_EQ(r.status, 3) << r.err;
     EXPECT_EQ(r.err, "");
     // A boot S, A data I, B boot S, B data I, the MBR of 80h S, E's data row (800/1/2) H.
     Bytes expected = driverFile({{0x00000000, 2}, {0x00000002, 4}, {0x01000001, 2}, {0x01000002, 4},
                                  {0x80000001, 2}, {0x80C80042, 3}});
     EXPECT_EQ(readBytes(folder / "Z.COM"), expected);
-    // What was written and what its filter does with the extended disk functions; nothing claims
-    // an installation.
-    EXPECT_EQ(r.out, "\nDriver file Z.COM written (782 bytes).\nExtended disk functions: checked by the table.\n");
+    // The disk's geometry and where it came from, the argument that changed nothing, what was
+    // written and what its filter does with the extended disk functions; nothing claims an
+    // installation, and no drive is disabled: there is no DOS.
+    EXPECT_EQ(r.out, "HD0 " + sampleDisk + ": 16 heads x 63 sectors, from its partition table\n"
+                     "'G:W' changes nothing: there is no drive G: (the drives are A: to E:)\n"
+                     "\nDriver file Z.COM written (782 bytes).\nExtended disk functions: checked by the table.\n");
     EXPECT_EQ(files(), std::vector<std::string>{"Z.COM"});
     // The file is what the host's own inspection accepts as a driver file.
     EXPECT_EQ(run("--dump Z.COM").status, 0);
@@ -148,9 +157,9 @@ TEST_F(HostCommandLine, WorkedExampleWritesTheDriverFileTheBuildGives)
 TEST_F(HostCommandLine, AnOldFileIsReplacedWhole)
 {
     std::ofstream(folder / "old.com") << std::string(2000, 'x');
-    Result r = run("--disk '" + sampleDisk + "' --save=old.com X:W");
+    Result r = run("--disk '" + sampleDisk + "' --save=old.com C:W");
     EXPECT_EQ(r.status, 0) << r.err;
-    // X:W changes nothing: the survey's rows optimized, the floppy rows (Write) into one entry,
+    // C:W changes nothing: the survey's rows optimized, the floppy rows (Write) into one entry,
     // each hard disk link and boot sector (System) into one, the data areas Write.
     EXPECT_EQ(readBytes(folder / "old.com"),
               driverFile({{0x00000000, 0}, {0x80000001, 2}, {0x80000042, 0}, {0x807D0001, 2}, {0x807D0042, 0},
@@ -211,6 +220,24 @@ TEST_F(HostCommandLine, UsageTextAndBannerExitWithStatus10)
     }
 }
 
+// The emulated PC holds no protector: the listing says so with status 1, and writes nothing.
+TEST_F(HostCommandLine, ListOfResidentProtectorsFindsNone)
+{
+    for (const char* arguments : {"/L", "-l", "--disk SAMPLE /L"}) {
+        std::string words = arguments;
+        if (words.find("SAMPLE") != std::string::npos)
+            words.replace(words.find("SAMPLE"), 6, "'" + sampleDisk + "'");
+        Result r = run(words);
+        EXPECT_EQ(r.status, 1) << arguments;
+        EXPECT_EQ(r.out, "No protector resident.\n") << arguments;
+        EXPECT_EQ(r.err, "") << arguments;
+        EXPECT_TRUE(files().empty()) << arguments;
+    }
+    Result save = run("--disk '" + sampleDisk + "' --save Z.COM /L");
+    EXPECT_EQ(save.status, 2);
+    EXPECT_TRUE(files().empty());
+}
+
 TEST_F(HostCommandLine, HostOptionsMisusedAreRefused)
 {
     struct Case {
@@ -241,7 +268,7 @@ TEST_F(HostCommandLine, ADriverFileIsNeverWrittenOverADiskOrOverWhatIsNotARegula
     fs::create_symlink("d.img", folder / "link.img");
     fs::create_hard_link(folder / "d.img", folder / "hard.img");
     ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0644), 0);
-    fs::create_symlink("/dev/null", folder / "null");
+    fs::create_symlink("fifo", folder / "fifolink");
     fs::create_directory(folder / "adir");
     struct Case {
         std::string disk, save, named;
@@ -253,15 +280,19 @@ TEST_F(HostCommandLine, ADriverFileIsNeverWrittenOverADiskOrOverWhatIsNotARegula
         {"link.img", "d.img", "disk image"},   // the disk given through the link
         {"d.img", "./d.img", "disk image"},
         {"d.img", "fifo", "FIFO"},
-        {"d.img", "null", "character device"},   // a link to a device
+        {"d.img", "fifolink", "FIFO"},   // through a link
         {"d.img", "adir", "directory"},
     };
-    // Device nodes of our own can only be made as root.
+    // Device nodes of our own, which only root can make: never a link to the machine's own, which
+    // a broken write rule run as root would replace. The block device's major number is one kept
+    // for local use, so no driver stands behind it.
     if (geteuid() == 0) {
         ASSERT_EQ(mknod((folder / "cdev").c_str(), S_IFCHR | 0644, makedev(1, 3)), 0);
-        ASSERT_EQ(mknod((folder / "bdev").c_str(), S_IFBLK | 0644, makedev(7, 250)), 0);
+        ASSERT_EQ(mknod((folder / "bdev").c_str(), S_IFBLK | 0644, makedev(60, 250)), 0);
+        fs::create_symlink("cdev", folder / "devlink");
         cases.push_back({"d.img", "cdev", "character device"});
         cases.push_back({"d.img", "bdev", "block device"});
+        cases.push_back({"d.img", "devlink", "character device"});   // a link to a device
     }
     const auto before = folderState(folder);
     for (const Case& c : cases) {
@@ -291,6 +322,10 @@ TEST_F(HostCommandLine, ReplacingKeepsTheModeWritesThroughLinksAndTakesLongNames
     std::ofstream(folder / "real.com") << "old";
     fs::create_symlink("real.com", folder / "link.com");
     fs::create_symlink("made.com", folder / "dangling.com");
+    // A relative link names a file beside itself, whatever folder the program runs in.
+    fs::create_directory(folder / "sub");
+    std::ofstream(folder / "sub" / "real.com") << "old";
+    fs::create_symlink("real.com", folder / "sub" / "link.com");
     std::ofstream(folder / (longName.substr(0, 254) + "x")) << "old";
     // A file the user may write in a folder the user may not write: no file can be made beside it.
     fs::create_directory(folder / "locked");
@@ -312,6 +347,7 @@ TEST_F(HostCommandLine, ReplacingKeepsTheModeWritesThroughLinksAndTakesLongNames
         {"private.com", "private.com", 0600, false},
         {"tool.com", "tool.com", 0751, false},
         {"link.com", "real.com", 0644, false},
+        {"sub/link.com", "sub/real.com", 0644, false},
         {"dangling.com", "made.com", 0644, false},
         {longName, longName, 0644, false},
         {longName.substr(0, 254) + "x", longName.substr(0, 254) + "x", 0644, false},
@@ -334,8 +370,9 @@ TEST_F(HostCommandLine, ReplacingKeepsTheModeWritesThroughLinksAndTakesLongNames
     EXPECT_TRUE(fs::is_symlink(folder / "link.com"));
     EXPECT_EQ(fs::read_symlink(folder / "link.com"), "real.com");
     EXPECT_TRUE(fs::is_symlink(folder / "dangling.com"));
+    EXPECT_EQ(fs::read_symlink(folder / "sub" / "link.com"), "real.com");
     // Nothing temporary stays behind anywhere.
-    for (const fs::path& place : {folder, folder / "locked", folder / "shared"})
+    for (const fs::path& place : {folder, folder / "sub", folder / "locked", folder / "shared"})
         for (const auto& entry : fs::directory_iterator(place))
             EXPECT_NE(entry.path().filename().string().rfind(".", 0), 0u) << entry.path();
     ASSERT_EQ(chmod((folder / "locked").c_str(), 0755), 0);
@@ -399,7 +436,8 @@ TEST_F(HostCommandLine, OptionsAreReadInAnyOrderAsGetoptLongReadsThem)
         {"C:S --save=Z.COM --disk=" + disk, 0, "Z.COM written", "", true},
         {"--disk " + disk + " --save Z.COM -- C:S", 0, "Z.COM written", "", true},
         {"--disk " + disk + " --sa Z.COM C:S", 0, "Z.COM written", "", true},   // a unique abbreviation
-        {"--disk " + disk + " --save Z.COM -- --help C:S", 0, "Z.COM written", "", true},   // only arguments after --
+        // Only arguments after --; the DOS argument --help changes nothing, and says so.
+        {"--disk " + disk + " --save Z.COM -- --help C:S", 3, "'--help' changes nothing", "", true},
         {"--frobnicate C:S", 2, "", "--help", false},
         {"-x C:S", 2, "", "--help", false},
         {"--d x", 2, "", "ambiguous", false},
@@ -427,6 +465,15 @@ TEST_F(HostCommandLine, OptionsAreReadInAnyOrderAsGetoptLongReadsThem)
         EXPECT_FALSE(fs::exists(folder / "a.com"));
         fs::remove(folder / "Z.COM");
     }
+    // POSIXLY_CORRECT makes getopt stop at the first word that is no option, unless told to hand
+    // such words back in order: options after the drive arguments still count.
+    for (const std::string& arguments : {"C:S --disk " + disk + " --save Z.COM", "C:S --save=Z.COM --disk=" + disk}) {
+        SCOPED_TRACE("POSIXLY_CORRECT=1 " + arguments);
+        Result r = run(arguments, "POSIXLY_CORRECT=1 ");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(readBytes(folder / "Z.COM"), cs);
+        fs::remove(folder / "Z.COM");
+    }
 }
 
 TEST_F(HostCommandLine, WhenTheSurveyRunsOutOfRowsItSaysSoBeforeTheFileAndLaterDisksStaySystem)
@@ -450,14 +497,283 @@ TEST_F(HostCommandLine, WhenTheSurveyRunsOutOfRowsItSaysSoBeforeTheFileAndLaterD
     for (const Case& c : cases) {
         SCOPED_TRACE(c.disks);
         fs::remove(folder / "Z.COM");
-        Result r = run(std::string(c.disks) + " --save Z.COM X:W");
+        Result r = run(std::string(c.disks) + " --save Z.COM C:W");
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.out.rfind(std::string(c.notice) + "\n\n", 0), 0u) << "one line first:\n" << r.out;
+        // Behind the disks' geometry lines, one line, then the file written.
+        EXPECT_NE(r.out.find("sectors, assumed: its partition table names none\n" + std::string(c.notice) +
+                             "\n\nDriver file Z.COM"),
+                  std::string::npos)
+            << "one line first:\n" << r.out;
         EXPECT_NE(r.out.find("Z.COM"), std::string::npos) << r.out;
         Result dump = run("--dump Z.COM");
         EXPECT_EQ(dump.status, 0) << dump.err;
         EXPECT_EQ(dump.out.substr(dump.out.rfind('\n', dump.out.size() - 2) + 1), std::string(c.lastEntry) + "\n")
             << dump.out;
     }
+}
+
+// The program run with its standard output on a descriptor of the test's (a pipe, a node of the
+// test's own), its standard error into .stderr.
+Result runWithOutput(const fs::path& folder, const std::string& arguments, int output)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(output, STDOUT_FILENO);
+        // Ignored, so that a pipe without a reader fails the write instead of ending the program.
+        signal(SIGPIPE, SIG_IGN);
+        std::string command = "cd '" + folder.string() + "' && exec timeout 20 '" + program + "' " + arguments +
+                              " 2>.stderr </dev/null";
+        execl("/bin/sh", "sh", "-c", command.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    int raw = 0;
+    waitpid(child, &raw, 0);
+    Result r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, "", readText(folder / ".stderr")};
+    fs::remove(folder / ".stderr");
+    return r;
+}
+
+TEST_F(HostCommandLine, OutputThatCannotBeWrittenFailsWithAMessageAndStatus1)
+{
+    ASSERT_EQ(run("--disk '" + sampleDisk + "' --save Z.COM C:S").status, 0);
+    struct Output {
+        const char* what;
+        int fd;
+    };
+    std::vector<Output> outputs;
+    int closedPipe[2];
+    ASSERT_EQ(pipe(closedPipe), 0);
+    close(closedPipe[0]);
+    outputs.push_back({"a pipe nobody reads", closedPipe[1]});
+    // A full device of the test's own (only root may make one).
+    int full = -1;
+    if (geteuid() == 0) {
+        ASSERT_EQ(mknod((folder / "full").c_str(), S_IFCHR | 0600, makedev(1, 7)), 0);
+        full = open((folder / "full").c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(full, 0);
+        outputs.push_back({"a full device", full});
+    }
+    const char* const commands[] = {"--version", "--help", "--dump Z.COM", "--disk '" BUILD_DIR "/samples/sample0.img' --save W.COM C:S"};
+    for (const Output& output : outputs) {
+        for (const char* command : commands) {
+            SCOPED_TRACE(std::string(output.what) + ": " + command);
+            fs::remove(folder / "W.COM");
+            Result r = runWithOutput(folder, command, output.fd);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(lineCount(r.err), 1) << r.err;
+            EXPECT_EQ(r.err.rfind("dskward: standard output: ", 0), 0u) << r.err;
+        }
+        // The driver file itself was written whole; only its report could not be.
+        EXPECT_EQ(readBytes(folder / "W.COM"), readBytes(folder / "Z.COM"));
+    }
+    close(closedPipe[1]);
+    if (full >= 0)
+        close(full);
+}
+
+TEST_F(HostCommandLine, SavingToAStandardOutputThatIsAPipeIsRefusedAsAPipe)
+{
+    // /dev/stdout, as a link of the test's own: the descriptor's link names no file ("pipe:[...]").
+    fs::create_symlink("/proc/self/fd/1", folder / "out");
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    Result r = runWithOutput(folder, "--disk '" + sampleDisk + "' --save out C:S", output[1]);
+    close(output[1]);
+    // Only the disk's geometry line, said before the survey; nothing of a driver file.
+    std::string piped;
+    char chunk[256];
+    for (ssize_t n; (n = read(output[0], chunk, sizeof chunk)) > 0;)
+        piped.append(chunk, (size_t)n);
+    EXPECT_EQ(piped, "HD0 " + sampleDisk + ": 16 heads x 63 sectors, from its partition table\n")
+        << "nothing else went into the pipe";
+    close(output[0]);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(lineCount(r.err), 1) << r.err;
+    EXPECT_TRUE(contains(r.err, "dskward: out: cannot write: it is a FIFO (a pipe); ")) << r.err;
+    EXPECT_EQ(files(), std::vector<std::string>{"out"});
+}
+
+// The program runs in a folder where it may create nothing, the target's folder takes new files:
+// the target is replaced by a rename in its own folder, so a hard link to the old file keeps the
+// old contents (a write in place would have changed both).
+TEST_F(HostCommandLine, TheNewFileIsMadeInTheTargetsFolderNotInTheWorkingFolder)
+{
+    const bool root = geteuid() == 0;
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    fs::create_directory(folder / "ro");
+    fs::create_directory(folder / "open");
+    ASSERT_EQ(chmod((folder / "open").c_str(), 0777), 0);
+    std::ofstream(folder / "open" / "f.com") << "old";
+    ASSERT_EQ(chmod((folder / "open" / "f.com").c_str(), 0666), 0);
+    fs::create_hard_link(folder / "open" / "f.com", folder / "keep.com");
+    ASSERT_EQ(chmod((folder / "ro").c_str(), 0555), 0);
+    CopiesForNobody nobodys;
+    Result r = root ? run("--disk '" + nobodys.disk + "' --save ../open/f.com C:S", asNobody + "env -C ro ", nobodys.program)
+                    : run("--disk '" + sampleDisk + "' --save ../open/f.com C:S", "env -C ro ");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readBytes(folder / "open" / "f.com"), driverFile({{0x00000000, 0}, {0x80000001, 2}}));
+    EXPECT_EQ(readText(folder / "keep.com"), "old");
+    EXPECT_TRUE(fs::is_empty(folder / "ro"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "open"), fs::directory_iterator()), 1);
+    ASSERT_EQ(chmod((folder / "ro").c_str(), 0755), 0);
+}
+
+// Where the target must be rewritten in place (its folder takes no new file), a write that
+// fails puts the old bytes back, and a file that cannot be read back is not rewritten at all.
+TEST_F(HostCommandLine, AFailedWriteInPlaceLeavesTheOldFileWhole)
+{
+    const bool root = geteuid() == 0;
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    fs::create_directory(folder / "locked");
+    std::ofstream(folder / "locked" / "short.com") << "old";
+    std::ofstream(folder / "locked" / "long.com") << std::string(2000, 'x');
+    std::ofstream(folder / "locked" / "writeonly.com") << "0123456789";
+    ASSERT_EQ(chmod((folder / "locked" / "short.com").c_str(), 0666), 0);
+    ASSERT_EQ(chmod((folder / "locked" / "long.com").c_str(), 0666), 0);
+    ASSERT_EQ(chmod((folder / "locked" / "writeonly.com").c_str(), 0222), 0);
+    ASSERT_EQ(chmod((folder / "locked").c_str(), 0555), 0);
+    struct Case {
+        const char* file;
+        int sizeLimit;   // bytes a file may grow to (0: no limit)
+        const char* why;
+    } cases[] = {
+        {"short.com", 100, "File too large"},   // the limit stops it at byte 100 of 782
+        {"long.com", 500, "File too large"},
+        {"writeonly.com", 0, "cannot be read"},
+    };
+    CopiesForNobody nobodys;
+    const auto before = folderState(folder / "locked");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        // As the user nobody where the test runs as root: root may create files in any folder.
+        std::string prefix = root ? asNobody : "";
+        if (c.sizeLimit)
+            prefix += "prlimit --fsize=" + std::to_string(c.sizeLimit) + " ";
+        std::string arguments = "--disk '" + (root ? nobodys.disk : sampleDisk) + "' --save locked/" + c.file + " C:S";
+        Result r = run(arguments, prefix, root ? nobodys.program : program);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_TRUE(contains(r.err, std::string("locked/") + c.file + ": cannot write: ")) << r.err;
+        EXPECT_TRUE(contains(r.err, c.why)) << r.err;
+        EXPECT_EQ(folderState(folder / "locked"), before) << "the old file is whole, nothing is added";
+    }
+    ASSERT_EQ(chmod((folder / "locked").c_str(), 0755), 0);
+}
+
+// A block device given with --disk is also the file behind it: a loop device's backing file may
+// not be written by any of its names. Where no loop device can be made, the kernel's report of
+// the backing file is proven over a tree of the test's own (block_device_files_test.cpp).
+TEST_F(HostCommandLine, TheFileBehindALoopDeviceGivenWithDiskIsNeverWritten)
+{
+    writeBytes(folder / "d.img", Bytes(64 * 512, 0));
+    LoopDevice loop((folder / "d.img").string());
+    if (loop.device.empty())
+        GTEST_SKIP() << "no loop device can be made here (it needs root and /dev/loop*)";
+    const std::string& device = loop.device;
+    fs::create_symlink("d.img", folder / "link.img");
+    fs::create_hard_link(folder / "d.img", folder / "hard.img");
+    const auto before = folderState(folder);
+    for (const char* save : {"d.img", "./d.img", "link.img", "hard.img"}) {
+        SCOPED_TRACE(save);
+        Result r = run("--disk " + device + " --save " + save + " C:S");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_TRUE(contains(r.err, std::string(save) + ": cannot write: it is the file behind the disk '" + device +
+                                        "' given to --disk"))
+            << r.err;
+        EXPECT_EQ(folderState(folder), before);
+    }
+}
+
+// The fault this guards against showed only in a race: a folder on the target's path turned
+// between a harmless folder and the disk's own while the saves ran. However the turns fall,
+// the disk is never replaced.
+TEST_F(HostCommandLine, AFolderTurnedUnderTheSaveNeverLetsTheDiskBeReplaced)
+{
+    fs::create_directory(folder / "disks");
+    fs::create_directory(folder / "harmless");
+    const Bytes disk(4 * 512, 0xD5);
+    writeBytes(folder / "disks" / "disk.img", disk);
+    fs::create_directory_symlink("harmless", folder / "d");
+    pid_t turner = fork();
+    ASSERT_GE(turner, 0);
+    if (turner == 0) {
+        if (chdir(folder.c_str()) != 0)
+            _exit(1);
+        for (;;)
+            for (const char* to : {"disks", "harmless"})
+                if (symlink(to, "d.next") == 0)
+                    rename("d.next", "d");
+    }
+    struct Stop {
+        pid_t turner;
+        ~Stop()
+        {
+            kill(turner, SIGKILL);
+            waitpid(turner, nullptr, 0);
+        }
+    } stop{turner};
+    for (int i = 0; i < 300; i++) {
+        Result r = run("--disk disks/disk.img --save d/disk.img A:S");
+        ASSERT_TRUE(r.status == 0 || r.status == 1) << r.err;
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder / "disks"))
+            names.push_back(entry.path().filename().string());
+        ASSERT_EQ(names, std::vector<std::string>{"disk.img"}) << "save " << i << " wrote into the disk's folder";
+        ASSERT_TRUE(readBytes(folder / "disks" / "disk.img") == disk) << "save " << i << " replaced the disk";
+    }
+}
+}  // namespace
+
+namespace {
+// Images partitioned by sfdisk, as users make them today: a DOS label written for 255 heads x 63
+// sectors with partitions aligned to 1 MiB, which no longer end on cylinder boundaries. The
+// geometry comes from the addresses and block numbers of the entries, and one line names it.
+TEST_F(HostCommandLine, ImagesPartitionedBySfdiskGetTheGeometryTheirTableWasWrittenFor)
+{
+    struct Case {
+        const char* size;
+        const char* script;   // sfdisk's input
+        std::string line;     // after "HD0 NAME: "
+    } cases[] = {
+        {"50M", "label: dos\n,20M,6\n,,5\n,5M,6\n,5M,6\n", "255 heads x 63 sectors, from its partition table"},
+        {"20G", "label: dos\n,100M,6\n,,5\n,200M,c\n", "255 heads x 63 sectors, from its partition table"},
+        {"10M", "", "16 heads x 63 sectors, assumed: its partition table names none"},
+        {"10M", "label: gpt\n,5M\n",
+         "16 heads x 63 sectors, assumed: its partition table names none\n"
+         "HD0 disk.img: a GPT disk: DOS sees only its protective entry (type EEh), a partition without a letter"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.size) + " " + c.script);
+        fs::remove(folder / "disk.img");
+        std::string make = "cd '" + folder.string() + "' && truncate -s " + c.size + " disk.img";
+        if (*c.script)
+            make += " && printf '" + std::string(c.script) + "' | sfdisk -q disk.img > sfdisk.log 2>&1";
+        ASSERT_EQ(std::system(make.c_str()), 0) << make;
+        Result r = run("--disk disk.img --save Z.COM A:W");
+        EXPECT_EQ(r.out.substr(0, r.out.find("\n\n") + 1), "HD0 disk.img: " + c.line + "\n") << r.out << r.err;
+    }
+}
+
+// The same images through the backend: every entry's addresses land on their blocks with 255 x 63,
+// so the extended chain is followed and its logical drives are listed where the BIOS addresses them.
+TEST_F(HostCommandLine, AnSfdiskChainIsListedAtTheAddressesOfItsGeometry)
+{
+    std::string make = "cd '" + folder.string() + "' && truncate -s 50M disk.img && printf 'label: dos\\n,20M,6\\n,,5\\n,5M,6\\n,5M,6\\n' | "
+                       "sfdisk -q disk.img > sfdisk.log 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    Result r = run("--disk disk.img --save Z.COM E:R");
+    ASSERT_EQ(r.status, 0) << r.err;
+    Result dump = run("--dump Z.COM");
+    // Blocks: C at 2048, the extended partition at 43008 with E at +2048 (45056), its second
+    // table at 43008 + 12288 = 55296 with F at +2048 (57344); at 255 x 63 a block b is cylinder
+    // b / 16065, head b % 16065 / 63, sector b % 63 + 1. E's data area (45057) and on: Read.
+    auto chs = [](unsigned b) {
+        return std::to_string(b / 16065) + "/" + std::to_string(b % 16065 / 63) + "/" + std::to_string(b % 63 + 1);
+    };
+    EXPECT_NE(dump.out.find("HD0 " + chs(45057) + " "), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("Read    "), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("HD0 " + chs(55296) + " "), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("HD0 " + chs(57345) + " "), std::string::npos) << dump.out;
 }
 }  // namespace

@@ -42,11 +42,10 @@ protected:
         fakeDos.reset();
         fakeResidentDos.reset();
         fakeResidentDos.programSegment = program;
-        fakeResidentDos.vectors[0x13] = (uint32_t)previousSegment << 16 | previousOffset;
+        fakeResidentDos.setVector(0x13, (uint32_t)previousSegment << 16 | previousOffset);
         // The prefix as DOS leaves it, and the generator's own code behind it.
-        FakeResidentDos::Segment& memory = fakeResidentDos.segment(program);
-        for (size_t i = 0; i < memory.size(); i++)
-            memory[i] = (uint8_t)(i * 7 + 3);
+        for (uint32_t i = 0; i < 0x10000; i++)
+            fakeResidentDos.setByte(program, (uint16_t)i, (uint8_t)(i * 7 + 3));
         fakeResidentDos.setWord(program, 0x2C, environment);
     }
 
@@ -72,7 +71,7 @@ protected:
 
 TEST_F(InstallIntoMemory, CopiesTheImageHooksTheVectorReleasesTheEnvironmentAndStaysResident)
 {
-    FakeResidentDos::Segment before = fakeResidentDos.segment(program);
+    const Bytes before = fakeResidentDos.bytes(program, 0, 0x10000);
     // The copy must hold the previous handler before the vector points at its filter.
     uint32_t savedWhenHooked = 0;
     fakeResidentDos.onSetVector = [&](uint8_t) {
@@ -90,7 +89,7 @@ TEST_F(InstallIntoMemory, CopiesTheImageHooksTheVectorReleasesTheEnvironmentAndS
     expected[savedVector + 1] = (uint8_t)(previousOffset >> 8);
     expected[savedVector + 2] = (uint8_t)previousSegment;
     expected[savedVector + 3] = (uint8_t)(previousSegment >> 8);
-    const FakeResidentDos::Segment& after = fakeResidentDos.segment(program);
+    const Bytes after = fakeResidentDos.bytes(program, 0, 0x10000);
     EXPECT_EQ(Bytes(after.begin() + 0x100, after.begin() + 0x100 + 782), expected);
     // The prefix stays, and nothing is written behind the image.
     EXPECT_EQ(Bytes(after.begin(), after.begin() + 0x100), Bytes(before.begin(), before.begin() + 0x100));
@@ -99,7 +98,7 @@ TEST_F(InstallIntoMemory, CopiesTheImageHooksTheVectorReleasesTheEnvironmentAndS
     EXPECT_EQ(Bytes(imageTemplate + savedVector, imageTemplate + savedVector + 4),
               Bytes(pristineImage().begin() + savedVector, pristineImage().begin() + savedVector + 4));
 
-    EXPECT_EQ(fakeResidentDos.vectors[0x13], (uint32_t)program << 16 | 0x0115);
+    EXPECT_EQ(fakeResidentDos.vector(0x13), (uint32_t)program << 16 | 0x0115);
     const std::vector<std::string> calls = {
         "programSegment", "copy 2345:0100 782", "getVector 13", "setVector 13 2345:0115", "release 2301",
         "keep " + std::to_string(kept),

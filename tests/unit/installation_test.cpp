@@ -22,6 +22,14 @@ std::set<std::string> namesIn(const fs::path& folder)
         names.insert(entry.path().filename().string());
     return names;
 }
+
+// cmake --install into prefix; 1 when it succeeded (its output in install.log).
+bool installInto(const fs::path& prefix)
+{
+    std::string command = std::string("'") + CMAKE_COMMAND + "' --install '" + BUILD_DIR + "' --prefix '" +
+                          prefix.string() + "' >install.log 2>&1";
+    return std::system(command.c_str()) == 0;
+}
 }  // namespace
 
 TEST(Installation, TheProgramGoesToBinAndTheDosFilesToShareDskward)
@@ -29,11 +37,9 @@ TEST(Installation, TheProgramGoesToBinAndTheDosFilesToShareDskward)
     ScratchFolder scratch("installation");
     ASSERT_FALSE(scratch.path.empty());
     const fs::path prefix = scratch.path / "prefix";
-    std::string command = std::string("'") + CMAKE_COMMAND + "' --install '" + BUILD_DIR + "' --prefix '" +
-                          prefix.string() + "' >install.log 2>&1";
-    int status = std::system(command.c_str());
+    bool installed = installInto(prefix);
     std::vector<uint8_t> log = readBytes("install.log");
-    ASSERT_EQ(status, 0) << std::string(log.begin(), log.end());
+    ASSERT_TRUE(installed) << std::string(log.begin(), log.end());
 
     EXPECT_EQ(namesIn(prefix / "bin"), std::set<std::string>{"dskward"});
     struct stat st;
@@ -56,4 +62,34 @@ TEST(Installation, TheProgramGoesToBinAndTheDosFilesToShareDskward)
     if (fs::exists(floppy)) {
         EXPECT_EQ(readBytes((prefix / "share" / "dskward" / "dskward.img").string()), readBytes(floppy.string()));
     }
+}
+
+TEST(Installation, TheManualPageAndTheBashCompletionGoWhereManAndBashCompletionLook)
+{
+    ScratchFolder scratch("installation-docs");
+    ASSERT_FALSE(scratch.path.empty());
+    const fs::path prefix = scratch.path / "prefix";
+    ASSERT_TRUE(installInto(prefix));
+
+    const fs::path page = prefix / "share" / "man" / "man1" / "dskward.1";
+    EXPECT_EQ(readBytes(page.string()), readBytes(SOURCE_DIR "/linux/dskward.1"));
+    // man finds it by name under the prefix.
+    ASSERT_EQ(std::system(("MANPATH='" + (prefix / "share" / "man").string() + "' MANWIDTH=80 man dskward "
+                           ">page.txt 2>&1").c_str()),
+              0);
+    std::vector<uint8_t> shown = readBytes("page.txt");
+    EXPECT_NE(std::string(shown.begin(), shown.end()).find("DSKWARD(1)"), std::string::npos);
+
+    const fs::path completion = prefix / "share" / "bash-completion" / "completions" / "dskward";
+    EXPECT_EQ(readBytes(completion.string()), readBytes(SOURCE_DIR "/linux/dskward.bash-completion"));
+    // The bash-completion package's loader finds it by the command's name under the prefix's share/.
+    const char* loader = "/usr/share/bash-completion/bash_completion";
+    ASSERT_TRUE(fs::exists(loader)) << "the bash-completion package (tools/setup.sh installs it)";
+    ASSERT_EQ(std::system(("XDG_DATA_DIRS='" + (prefix / "share").string() + "' bash -c 'source " + loader +
+                           "; if type _comp_load >/dev/null 2>&1; then _comp_load dskward; "
+                           "else __load_completion dskward; fi; complete -p dskward' >complete.txt 2>&1")
+                              .c_str()),
+              0);
+    std::vector<uint8_t> registered = readBytes("complete.txt");
+    EXPECT_EQ(std::string(registered.begin(), registered.end()), "complete -F _dskward dskward\n");
 }

@@ -231,9 +231,40 @@ TEST_F(DriverFileDialog, FieldShowsOnlyUpToANulAndTheCursorFollowsThePosition)
     fakeKeyboard.type({right, right, f1, escape});
     saveDriverFile(table);
     ASSERT_EQ(cursorColumns, (std::vector<int>{0, 1, 2, 3}));
-    // The NUL itself is not shown: the cells behind it keep what stood there.
-    EXPECT_EQ(fields[3], "zonlok.com  ");
+    // The name ends at the NUL, and so does what the field shows: blank behind it.
+    EXPECT_EQ(fields[3], "zo          ");
     EXPECT_TRUE(files().empty());
+}
+
+// What the field shows before Enter is the name the file gets, blank to the field's end.
+TEST_F(DriverFileDialog, TheFieldShowsTheNameThatIsSaved)
+{
+    const std::vector<uint16_t> typedMy = {typed('m'), typed('y'), typed('.'), typed('c'), typed('o'), typed('m')};
+    const uint16_t end = 0x4F00, up = 0x4800;
+    const std::vector<NameCase> cases = {
+        {"a name typed over the offered one, then End", typedMy + std::vector<uint16_t>{end}, "my.com"},
+        {"the same ended by F1", typedMy + std::vector<uint16_t>{f1}, "my.com"},
+        {"the same ended by Up", typedMy + std::vector<uint16_t>{up}, "my.com"},
+        {"a NUL in the middle, then Left and Right", repeated(right, 3) + std::vector<uint16_t>{home, left, right},
+         "zon"},
+        {"the NUL overwritten: the rest is shown again",
+         repeated(right, 6) + std::vector<uint16_t>{f1, left, typed('.')}, "zonlok.com"},
+        {"Delete at the NUL takes it away: the rest is shown again",
+         repeated(right, 2) + std::vector<uint16_t>{f1, left, del}, "zolok.com"},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& f : files())
+            fs::remove(folder / f);
+        fakeKeyboard.reset();
+        std::string shown;
+        fakeKeyboard.onWait = [&] { shown = cellsAt(dialogLeft, fieldRow, 40); };
+        fakeKeyboard.script.assign(c.keys.begin(), c.keys.end());
+        fakeKeyboard.script.push_back(enter);
+        saveDriverFile(table);
+        EXPECT_EQ(shown, c.name + std::string(40 - c.name.size(), ' '));
+        EXPECT_EQ(files(), std::vector<std::string>{c.name});
+    }
 }
 
 TEST_F(DriverFileDialog, ExistingFileBringsUpTheReplaceQuestion)
@@ -348,12 +379,13 @@ TEST_F(DriverFileDialog, OpenFailureAfterYesIsReportedAndTheDialogClosesAtOnce)
     // A directory of that name exists: create-new says "exists", and it cannot be opened as a file.
     fs::create_directory("zonlok.com");
     std::string shown;
-    fakeScreenHold.onHold = [&] { shown = cellsAt(dialogLeft, fieldRow, 20); };
+    fakeScreenHold.onHold = [&] { shown = cellsAt(dialogLeft, fieldRow, 40); };
     fakeKeyboard.type({enter, bigY, typed('k')});
     saveDriverFile(table);
     EXPECT_EQ(fakeKeyboard.script.size(), 1u) << "no key is waited for after Can't open file.";
     EXPECT_EQ(fakeScreenHold.holds, 1) << "the message is let be seen before the dialog closes";
-    EXPECT_EQ(shown, "Can't open file.    ");
+    // On this platform the line also says why.
+    EXPECT_EQ(shown, "Can't open file. It is a folder.        ");
     EXPECT_TRUE(fs::is_directory("zonlok.com"));
     expectScreenGivenBack();
 }
@@ -383,26 +415,36 @@ TEST_F(DriverFileDialog, AnAttachedDiskOrWhatIsNotARegularFileIsNeverWritten)
     ASSERT_EQ(mkfifo("fifo", 0644), 0);
     int reader = open("fifo", O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    // Writes to /dev/full fail: a device where a failed write was followed by a removal.
-    fs::create_symlink("/dev/full", "full");
-    std::vector<std::string> names = {"d.img", "link.img", "hard.img", "./d.img", "fifo", "full"};
+    struct Case {
+        std::string name, reason;
+    };
+    std::vector<Case> cases = {
+        {"d.img", "It is a --disk image."}, {"link.img", "It is a --disk image."},
+        {"hard.img", "It is a --disk image."}, {"./d.img", "It is a --disk image."},
+        {"fifo", "It is a pipe."},
+    };
+    // A device where writes fail, made here: a failed write followed by a removal would take
+    // this node, never the machine's own.
     if (geteuid() == 0) {
         ASSERT_EQ(mknod("fullnode", S_IFCHR | 0666, makedev(1, 7)), 0);
-        names.push_back("fullnode");
+        fs::create_symlink("fullnode", "full");
+        cases.push_back({"fullnode", "It is a device."});
+        cases.push_back({"full", "It is a device."});
     }
     const auto before = folderState(folder);
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         fakeKeyboard.reset();
         fakeScreenHold.reset();
         std::string shown;
-        fakeScreenHold.onHold = [&] { shown = cellsAt(dialogLeft, fieldRow, 20); };
-        std::vector<uint16_t> keys = nameKeys(name);
+        fakeScreenHold.onHold = [&] { shown = cellsAt(dialogLeft, fieldRow, 40); };
+        std::vector<uint16_t> keys = nameKeys(c.name);
         fakeKeyboard.script.assign(keys.begin(), keys.end());
         fakeKeyboard.type({enter, bigY, typed('k')});
         saveDriverFile(table);
         // The name exists, so the replace question comes; the answer Y then cannot open it.
-        EXPECT_EQ(shown, "Can't open file.    ");
+        const std::string line = "Can't open file. " + c.reason;
+        EXPECT_EQ(shown, line + std::string(40 - line.size(), ' '));
         EXPECT_EQ(fakeKeyboard.script.size(), 1u);
         EXPECT_EQ(folderState(folder), before);
         expectScreenGivenBack();
@@ -633,3 +675,35 @@ TEST_F(DriverFileDialog, SaysWhetherItWroteTheFile)
     }
 }
 }  // namespace
+
+TEST_F(DriverFileDialog, TheFieldStartsWithTheNameOffered)
+{
+    const std::string longest(39, 'n');
+    struct Case {
+        const char* what;
+        const char* offered;
+        std::string field;   // 40 cells
+        std::string written;
+    };
+    const std::vector<Case> cases = {
+        {"the file the table came from", "old/my.com", "old/my.com" + std::string(30, ' '), "old/my.com"},
+        {"a name of 39 characters, the field's last cell blank", longest.c_str(), longest + " ", longest},
+        {"none offered: zonlok.com again", nullptr, "zonlok.com" + std::string(30, ' '), "zonlok.com"},
+    };
+    fs::create_directory(folder / "old");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fakeKeyboard.reset();
+        std::string field;
+        fakeKeyboard.onWait = [&] {
+            if (field.empty())
+                field = cellsAt(dialogLeft, fieldRow, 40);
+        };
+        fakeKeyboard.type({enter});
+        offerFileName(c.offered);
+        saveDriverFile(table);
+        EXPECT_EQ(field, c.field);
+        EXPECT_EQ(readBytes(c.written), expectedImage(threeRows));
+    }
+    offerFileName(nullptr);
+}

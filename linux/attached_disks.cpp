@@ -1,0 +1,32 @@
+#include "linux/attached_disks.h"
+
+#include "screen/host/disk_images.h"
+
+namespace {
+const char* sourceText(GeometrySource source)
+{
+    switch (source) {
+    case geometryStated: return "as stated";
+    case geometryFromTable: return "from its partition table";
+    case geometryAssumed: return "assumed: its partition table names none";
+    case geometryFromBios: break;
+    }
+    return "from the BIOS";
+}
+}  // namespace
+
+std::string attachedDiskLines()
+{
+    std::string lines;
+    for (int i = 0; i < diskImageCount(); i++) {
+        DiskImageFacts facts;
+        if (!diskImageFacts((uint8_t)(0x80 + i), &facts))
+            continue;
+        std::string name = "HD" + std::to_string(i) + " " + facts.path + ": ";
+        lines += name + std::to_string(facts.heads) + " heads x " + std::to_string(facts.sectors) +
+                 " sectors, " + sourceText(facts.source) + "\n";
+        if (facts.gptProtective)
+            lines += name + "a GPT disk: DOS sees only its protective entry (type EEh), a partition without a letter\n";
+    }
+    return lines;
+}

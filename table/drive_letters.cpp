@@ -1,0 +1,60 @@
+// The drive letters DOS gives the hard disks' partitions, as a function of the walked disks alone.
+// Only the FAT partitions get one, from C on, in three passes over the disks in BIOS order:
+//  1. each disk's active FAT primary partition, or else its first FAT primary partition;
+//  2. each disk's logical FAT drives, in chain order, disk after disk;
+//  3. each disk's remaining FAT primary partitions, in table order.
+// The walk records each disk's partitions in table order, with every chain at its entry, so the
+// passes only pick from that order.
+#include "table/disk_survey.h"
+
+namespace {
+enum { lastLetter = 25 };   // Z
+
+struct LetterGiver {
+    uint8_t next = firstHardDiskLetter;
+    void give(SurveyedItem& item)
+    {
+        if (next <= lastLetter)
+            item.letter = next++;
+    }
+};
+
+int isLetteredPrimary(const SurveyedItem& item)
+{
+    return item.kind == kindBoot && !(item.flags & surveyedLogical) && takesDriveLetter(item.type);
+}
+
+template <class Visit> void forEachItemOf(const SurveyedDisk& disk, Visit visit)
+{
+    for (uint16_t i = 0; i < disk.itemCount; i++)
+        visit(surveyState.items[disk.firstItem + i]);
+}
+}  // namespace
+
+void giveDriveLetters()
+{
+    for (uint16_t i = 0; i < surveyState.itemCount; i++)
+        surveyState.items[i].letter = noLetter;
+    LetterGiver letters;
+    for (int d = 0; d < surveyState.diskCount; d++) {
+        SurveyedItem* chosen = nullptr;
+        forEachItemOf(surveyState.disks[d], [&](SurveyedItem& item) {
+            if (!isLetteredPrimary(item))
+                return;
+            if (!chosen || ((item.flags & surveyedActive) && !(chosen->flags & surveyedActive)))
+                chosen = &item;
+        });
+        if (chosen)
+            letters.give(*chosen);
+    }
+    for (int d = 0; d < surveyState.diskCount; d++)
+        forEachItemOf(surveyState.disks[d], [&](SurveyedItem& item) {
+            if (item.kind == kindBoot && (item.flags & surveyedLogical) && takesDriveLetter(item.type))
+                letters.give(item);
+        });
+    for (int d = 0; d < surveyState.diskCount; d++)
+        forEachItemOf(surveyState.disks[d], [&](SurveyedItem& item) {
+            if (isLetteredPrimary(item) && item.letter == noLetter)
+                letters.give(item);
+        });
+}

@@ -1,0 +1,428 @@
+// The Linux dskward's listings for people and for scripts, from the outside: --list (the table the
+// editor opens with, the drive arguments applied, and what --save writes from it, writing
+// nothing), --dump --json and --list --json (one document of one schema, read back here by a JSON
+// parser of its own), and the options that do not go with them. --edit's refusals before the
+// editor opens are here too; the editor itself is run in the terminal tests.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/fixtures/crowded_disks.h"
+#include "tests/fixtures/expected_driver_file.h"
+#include "tests/fixtures/program_run.h"
+#include "tests/fixtures/scratch_folder.h"
+
+namespace {
+namespace fs = std::filesystem;
+using nlohmann::json;
+using Bytes = std::vector<uint8_t>;
+
+const std::string program = BUILD_DIR "/bin/dskward";
+const std::string sampleDisk = BUILD_DIR "/samples/sample0.img";
+
+enum : uint8_t { W = 0, R = 1, S = 2, H = 3, I = 4 };
+
+class HostListing : public ::testing::Test {
+protected:
+    ScratchFolder outputs{"host-listing-out"};
+    ScratchFolder scratch{"host-listing"};
+    const fs::path folder = scratch.path;
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(folder.empty());
+        ASSERT_FALSE(outputs.path.empty());
+        ASSERT_TRUE(fs::exists(program)) << program;
+    }
+    ProgramRun run(const std::string& arguments) { return runProgram(program, folder, outputs.path, arguments); }
+
+    std::set<std::string> files() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+    void write(const fs::path& name, const Bytes& bytes)
+    {
+        std::ofstream(folder / name, std::ios::binary).write((const char*)bytes.data(), (std::streamsize)bytes.size());
+    }
+};
+
+Bytes driverFile(const std::vector<std::pair<uint32_t, uint8_t>>& entries)
+{
+    return expectedDriverFileOfKeys(readBytes(BUILD_DIR "/driver/image.bin"), entries);
+}
+
+std::string lastLines(const std::string& text, int n)
+{
+    size_t at = text.size();
+    for (int i = 0; i <= n && at != std::string::npos && at > 0; i++)
+        at = text.rfind('\n', at - 1);
+    return at == std::string::npos ? text : text.substr(at + 1);
+}
+
+const char sampleListHead[] =
+    "HD0 " BUILD_DIR "/samples/sample0.img: 16 heads x 63 sectors, from its partition table\n"
+    "  #  kind   letter  drive  cyl  head  sec  mode    key        covers\n";
+
+// The survey's rows of the sample disk in address order, as --list lines without their mode and
+// what follows it: the floppy drives A: and B:, the master boot record, C at 0/1/1, the extended
+// chain's tables at 500/0/1 and 800/0/1 with D and E.
+const char* const sampleRowStarts[] = {
+    "  1  BOOT   A:      A:       0     0    0  ",
+    "  2  data   A:      A:       0     0    2  ",
+    "  3  BOOT   B:      B:       0     0    1  ",
+    "  4  data   B:      B:       0     0    2  ",
+    "  5  MBR            HD0      0     0    1  ",
+    "  6  BOOT   C:      HD0      0     1    1  ",
+    "  7  data   C:      HD0      0     1    2  ",
+    "  8  EXTND          HD0    500     0    1  ",
+    "  9  BOOT   D:      HD0    500     1    1  ",
+    " 10  data   D:      HD0    500     1    2  ",
+    " 11  EXTND          HD0    800     0    1  ",
+    " 12  BOOT   E:      HD0    800     1    1  ",
+    " 13  data   E:      HD0    800     1    2  ",
+};
+// Each row's key and what it covers: up to the next row's address, the last one to the end.
+const char* const sampleRowEnds[] = {
+    "00000000   A: 0/0/0       up to A: 0/0/2",
+    "00000002   A: 0/0/2       up to B: 0/0/1",
+    "01000001   B: 0/0/1       up to B: 0/0/2",
+    "01000002   B: 0/0/2       up to HD0 0/0/1",
+    "80000001   HD0 0/0/1      up to HD0 0/1/1",
+    "80000041   HD0 0/1/1      up to HD0 0/1/2",
+    "80000042   HD0 0/1/2      up to HD0 500/0/1",
+    "807D0001   HD0 500/0/1    up to HD0 500/1/1",
+    "807D0041   HD0 500/1/1    up to HD0 500/1/2",
+    "807D0042   HD0 500/1/2    up to HD0 800/0/1",
+    "80C80001   HD0 800/0/1    up to HD0 800/1/1",
+    "80C80041   HD0 800/1/1    up to HD0 800/1/2",
+    "80C80042   HD0 800/1/2 to the end of all disks",
+};
+
+std::string sampleListing(const std::vector<const char*>& modes)
+{
+    std::string text = sampleListHead;
+    for (size_t i = 0; i < modes.size(); i++)
+        text += std::string(sampleRowStarts[i]) + modes[i] + sampleRowEnds[i] + "\n";
+    return text;
+}
+
+// The --dump summary of a table of n rows: its resident size (the routine behind up to 37 rows).
+std::string summaryOf(unsigned n)
+{
+    unsigned resident = residentImageBytes(n);
+    return std::to_string(n) + " entries; resident " + std::to_string(resident) + " bytes as a device driver, " +
+           std::to_string(resident + 0x101) + " bytes with its PSP as a program";
+}
+}  // namespace
+
+TEST_F(HostListing, ListShowsTheSurveyedTableAndWhatSaveWritesFromItWritingNothing)
+{
+    const char* const write = "Write   ";
+    const char* const system = "System  ";
+    ProgramRun r = run("--disk '" + sampleDisk + "' --list");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    // Structural rows of the hard disk System, the rest Write; merged, seven entries remain:
+    // A: on Write, then System and Write by turns from the MBR, C's data, the tables, D and E.
+    EXPECT_EQ(r.out, sampleListing({write, write, write, write, system, system, write, system, system, write,
+                                    system, system, write}) +
+                         "As a driver file: " + summaryOf(7) + "\n"
+                         "extended functions: checked by the table\n");
+
+    // With drive arguments: C:R from C's data area on, D:H from D's on; the structures stay System.
+    r = run("--disk '" + sampleDisk + "' C:R --list D:H");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const char* const read = "Read    ";
+    const char* const hidden = "Hidden  ";
+    EXPECT_EQ(r.out.substr(0, r.out.rfind("As a driver file")),
+              sampleListing({write, write, write, write, system, system, read, system, system, hidden, system,
+                             system, hidden}));
+    // What --list says --save writes is what --save writes.
+    ProgramRun saved = run("--disk '" + sampleDisk + "' --save z.com C:R D:H");
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    ProgramRun dump = run("--dump z.com");
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    EXPECT_EQ(lastLines(r.out, 2), "As a driver file: " + summaryOf(7) + "\nextended functions: checked by the table\n");
+    EXPECT_EQ(dump.out.substr(0, dump.out.find('\n', dump.out.find('\n') + 1) + 1),
+              "z.com: driver file, " + summaryOf(7) + "\nextended functions: checked by the table\n");
+    fs::remove(folder / "z.com");
+    EXPECT_TRUE(files().empty()) << "--list writes nothing";
+}
+
+TEST_F(HostListing, ListTellsTheSurveysNoticeAndWritesNothingOnTheDisks)
+{
+    // The first disk's chain fills the 26 rows; the second disk stays System behind them.
+    ASSERT_EQ(chainDisk(7).writeImage((folder / "first.img").string()), "");
+    ASSERT_EQ(onePartitionDisk().writeImage((folder / "second.img").string()), "");
+    Bytes first = readBytes((folder / "first.img").string()), second = readBytes((folder / "second.img").string());
+    ProgramRun r = run("--disk first.img --disk second.img --list");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find("  #")),
+              "HD0 first.img: 16 heads x 63 sectors, assumed: its partition table names none\n"
+              "HD1 second.img: 16 heads x 63 sectors, assumed: its partition table names none\n"
+              "Table full from HD1 on: partitions not listed stay System\n");
+    EXPECT_NE(r.out.find("\n 27  MBR            HD1      0     0    1  System  81000001   HD1 0/0/1 to the end of "
+                         "all disks\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(files(), (std::set<std::string>{"first.img", "second.img"}));
+    EXPECT_EQ(readBytes((folder / "first.img").string()), first);
+    EXPECT_EQ(readBytes((folder / "second.img").string()), second);
+
+    r = run("--disk first.img --disk second.img --list --json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    json document = json::parse(r.out);
+    EXPECT_EQ(document["drivertable"]["notices"],
+              json::array({"Table full from HD1 on: partitions not listed stay System"}));
+    EXPECT_EQ(document["drivertable"]["rows"].size(), 27u);
+}
+
+TEST_F(HostListing, ListWithoutADiskShowsTheFloppyRowsAndSaysWhatTheLastOneGoverns)
+{
+    ProgramRun r = run("--list");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "No --disk given: the last row governs every hard disk\n"
+                     "  #  kind   letter  drive  cyl  head  sec  mode    key        covers\n"
+                     "  1  BOOT   A:      A:       0     0    0  Write   00000000   A: 0/0/0       up to A: 0/0/2\n"
+                     "  2  data   A:      A:       0     0    2  Write   00000002   A: 0/0/2       up to B: 0/0/1\n"
+                     "  3  BOOT   B:      B:       0     0    1  Write   01000001   B: 0/0/1       up to B: 0/0/2\n"
+                     "  4  data   B:      B:       0     0    2  Write   01000002   B: 0/0/2 to the end of all disks\n"
+                     "As a driver file: 1 entry; resident " + std::to_string(residentImageBytes(1)) +
+                         " bytes as a device driver, " + std::to_string(residentImageBytes(1) + 0x101) +
+                         " bytes with its PSP as a program\n"
+                         "extended functions: checked by the table\n");
+    EXPECT_TRUE(files().empty());
+}
+
+TEST_F(HostListing, ListNamesPartitionsWithoutALetterAndTheAreaPastCylinder1023)
+{
+    // A sparse 20 GB disk as sfdisk writes it for 255 heads x 63 sectors: C (FAT16), a Linux
+    // partition DOS gives no letter, then an extended partition with D (FAT32, across the 8 GB of
+    // cylinder 1023) and E (FAT16, beyond them).
+    ASSERT_EQ(std::system(("cd '" + folder.string() + "' && truncate -s 20G disk.img && printf 'label: dos\\n,1G,6\\n"
+                           ",1G,83\\n,,5\\n,7G,b\\n,,6\\n' | sfdisk -q disk.img >/dev/null 2>&1").c_str()), 0);
+    // Q: is no drive; E:H reaches E, which lies in the area beyond cylinder 1023, and counts for
+    // the partition without a letter as the strictest of the arguments.
+    ProgramRun r = run("--disk disk.img --list E:H Q:R");
+    EXPECT_EQ(r.status, 3) << "as --save ends when an argument changes nothing\n" << r.err;
+    const char* const notices[] = {
+        "'Q:R': there is no drive Q: (the drives are A: to E:); it counts only for the partitions without a letter",
+        "HD0: D: E: lie past 8 GB and share one mode",
+    };
+    EXPECT_EQ(r.out.substr(0, r.out.find("  #")), "HD0 disk.img: 255 heads x 63 sectors, from its partition table\n" +
+                                                      std::string(notices[0]) + "\n" + notices[1] + "\n");
+    EXPECT_NE(r.out.find("\n  8  BOOT   -       HD0    130"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n  9  data   -       HD0    130   170   42  Hidden"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n 13  >1023          HD0   1023   255   63  Hidden  80FFFFFF"), std::string::npos) << r.out;
+
+    r = run("--disk disk.img --list --json E:H Q:R");
+    EXPECT_EQ(r.status, 3);
+    json table = json::parse(r.out).at("drivertable");
+    EXPECT_EQ(table["notices"], json::array({notices[0], notices[1]}));
+    std::vector<std::pair<json, json>> labels;
+    for (const json& row : table["rows"])
+        labels.push_back({row["kind"], row["letter"]});
+    EXPECT_EQ(labels, (std::vector<std::pair<json, json>>{
+                          {"BOOT", "A"}, {"data", "A"}, {"BOOT", "B"}, {"data", "B"}, {"MBR", nullptr},
+                          {"BOOT", "C"}, {"data", "C"}, {"BOOT", nullptr}, {"data", nullptr}, {"EXTND", nullptr},
+                          {"BOOT", "D"}, {"data", "D"}, {">1023", nullptr}}));
+    EXPECT_EQ(table["rows"][12]["mode"], "Hidden");
+    EXPECT_EQ(table["disks"][0]["bytes"], 20LL << 30);
+    EXPECT_EQ(files(), std::set<std::string>{"disk.img"});
+}
+
+TEST_F(HostListing, DumpJsonHoldsTheFilesEntriesAndWhatEachCovers)
+{
+    write("z.com", driverFile({{0x00000000, W}, {0x80000001, S}, {0x80000042, R}, {0x807D0001, S}}));
+    ProgramRun r = run("--dump z.com --json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    json table = json::parse(r.out).at("drivertable");
+    EXPECT_EQ(table["source"], "dump");
+    EXPECT_EQ(table["file"], "z.com");
+    EXPECT_EQ(table["disks"], json::array());
+    EXPECT_EQ(table["notices"], json::array());
+    unsigned resident = residentImageBytes(4);
+    EXPECT_EQ(table["driverfile"], json::parse(R"({"entries": 4, "resident": {"device": )" + std::to_string(resident) +
+                                               R"(, "program": )" + std::to_string(resident + 0x101) +
+                                               R"(}, "extended": "checked"})"));
+    EXPECT_EQ(table["outoforder"], nullptr);
+    // A driver file holds no kinds and no letters.
+    EXPECT_EQ(table["rows"], json::parse(R"([
+        {"number": 1, "kind": null, "letter": null, "drive": "A:", "bios": 0, "cylinder": 0, "head": 0,
+         "sector": 0, "key": "00000000", "mode": "Write", "covers": {"from": "00000000", "to": "80000001"}},
+        {"number": 2, "kind": null, "letter": null, "drive": "HD0", "bios": 128, "cylinder": 0, "head": 0,
+         "sector": 1, "key": "80000001", "mode": "System", "covers": {"from": "80000001", "to": "80000042"}},
+        {"number": 3, "kind": null, "letter": null, "drive": "HD0", "bios": 128, "cylinder": 0, "head": 1,
+         "sector": 2, "key": "80000042", "mode": "Read", "covers": {"from": "80000042", "to": "807D0001"}},
+        {"number": 4, "kind": null, "letter": null, "drive": "HD0", "bios": 128, "cylinder": 500, "head": 0,
+         "sector": 1, "key": "807D0001", "mode": "System", "covers": {"from": "807D0001", "to": null}}
+    ])"));
+}
+
+TEST_F(HostListing, DumpJsonOfLongAndOutOfOrderTables)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<uint32_t, uint8_t>> entries;
+        const char* extended;
+        json outOfOrder;
+        json firstCovers;
+    };
+    std::vector<std::pair<uint32_t, uint8_t>> forty, fortyHidden;
+    for (uint32_t i = 0; i < 40; i++) {
+        forty.push_back({0x80000001 + (i << 14), (uint8_t)(i % 2 ? W : R)});
+        fortyHidden.push_back({0x80000001 + (i << 14), (uint8_t)(i % 2 ? W : H)});
+    }
+    const std::vector<Case> cases = {
+        {"40 rows: no room for the check of the extended functions", forty, "writes-refused", nullptr,
+         json::parse(R"({"from": null, "to": "80004001"})")},
+        {"40 rows with a Hidden one", fortyHidden, "reads-and-writes-refused", nullptr,
+         json::parse(R"({"from": null, "to": "80004001"})")},
+        // Entry 0 governs everything below entry 1's key; entry 1 nothing, for entry 2's key is
+        // not above the highest key before it.
+        {"out of key order from entry 3", {{0x01000001, R}, {0x80000041, H}, {0x80000001, S}}, "checked", 3,
+         json::parse(R"({"from": null, "to": "80000041"})")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("z.com", driverFile(c.entries));
+        ProgramRun r = run("--json --dump z.com");
+        ASSERT_EQ(r.status, 0) << r.err;
+        json table = json::parse(r.out).at("drivertable");
+        EXPECT_EQ(table["driverfile"]["entries"], c.entries.size());
+        EXPECT_EQ(table["driverfile"]["extended"], c.extended);
+        EXPECT_EQ(table["outoforder"], c.outOfOrder);
+        EXPECT_EQ(table["rows"][0]["covers"], c.firstCovers);
+        if (c.entries.size() == 3) {
+            EXPECT_EQ(table["rows"][1]["covers"], nullptr) << "an entry that governs nothing";
+        }
+    }
+}
+
+TEST_F(HostListing, ListAndDumpSpeakOneSchema)
+{
+    ProgramRun list = run("--disk '" + sampleDisk + "' --list --json C:R D:H");
+    ASSERT_EQ(list.status, 0) << list.err;
+    ProgramRun saved = run("--disk '" + sampleDisk + "' --save z.com C:R D:H");
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    ProgramRun dump = run("--dump z.com --json");
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    json listed = json::parse(list.out).at("drivertable"), dumped = json::parse(dump.out).at("drivertable");
+
+    auto names = [](const json& object) {
+        std::vector<std::string> keys;
+        for (auto it = object.begin(); it != object.end(); ++it)
+            keys.push_back(it.key());
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    };
+    EXPECT_EQ(names(listed), names(dumped));
+    EXPECT_EQ(names(listed["driverfile"]), names(dumped["driverfile"]));
+    EXPECT_EQ(names(listed["rows"][0]), names(dumped["rows"][0]));
+    // --list describes the file --save writes from its rows.
+    EXPECT_EQ(listed["driverfile"], dumped["driverfile"]);
+    EXPECT_EQ(listed["source"], "list");
+    EXPECT_EQ(listed["file"], nullptr);
+    // The sample disk: 1024 cylinders x 16 heads x 63 sectors, as its partition table gives them.
+    EXPECT_EQ(listed["disks"], json::parse(R"([{"drive": "HD0", "bios": 128, "image": ")" + sampleDisk +
+                                           R"(", "heads": 16, "sectors": 63, "geometry": "table", "gpt": false,
+                                           "bytes": )" + std::to_string(1024 * 16 * 63 * 512) + "}]"));
+
+    // The surveyed rows keep their kinds and letters: C's boot sector and data area, the
+    // extended chain's first table.
+    const json& rows = listed["rows"];
+    ASSERT_EQ(rows.size(), 13u);
+    EXPECT_EQ(rows[5], json::parse(R"({"number": 6, "kind": "BOOT", "letter": "C", "drive": "HD0", "bios": 128,
+        "cylinder": 0, "head": 1, "sector": 1, "key": "80000041", "mode": "System",
+        "covers": {"from": "80000041", "to": "80000042"}})"));
+    EXPECT_EQ(rows[6]["kind"], "data");
+    EXPECT_EQ(rows[6]["letter"], "C");
+    EXPECT_EQ(rows[6]["mode"], "Read");
+    EXPECT_EQ(rows[7]["kind"], "EXTND");
+    EXPECT_EQ(rows[7]["letter"], nullptr);
+    EXPECT_EQ(rows[12]["covers"], json::parse(R"({"from": "80C80042", "to": null})"));
+}
+
+TEST_F(HostListing, JsonStringsHoldAnyFileName)
+{
+    // A quote, a backslash, a line end, a tab, a control character and a byte that is not UTF-8;
+    // the document stays valid UTF-8, and the parser gives the name back (U+FFFD for the stray byte).
+    const std::string name = std::string("q\"b\\n\nt\t\x01") + "\xE9" + "\xC3\xA9.com";
+    write(name, driverFile({{0x00000000, W}}));
+    ProgramRun r = run(R"x(--dump "$(printf 'q"b\\n\nt\t\001\351\303\251.com')" --json)x");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(json::parse(r.out)["drivertable"]["file"],
+              std::string("q\"b\\n\nt\t\x01") + "\xEF\xBF\xBD" + "\xC3\xA9.com");
+}
+
+TEST_F(HostListing, OptionsThatDoNotGoTogetherAreRefused)
+{
+    write("z.com", driverFile({{0x00000000, W}}));
+    const std::string disk = "--disk '" + sampleDisk + "' ";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"--json", "--json goes with --list or --dump"},
+        {disk + "--json --save y.com C:S", "--json goes with --list or --dump"},
+        {disk + "--json --edit z.com", "--json goes with --list or --dump"},
+        {disk + "--list --save y.com C:S", "--list writes nothing"},
+        {disk + "--list /?", "--list takes drive arguments such as C:S, not '/?'"},
+        {disk + "--list -L", "--list takes drive arguments such as C:S, not '-L'"},
+        {disk + "--list --edit z.com", "--list, --edit and --dump each go alone"},
+        {"--dump z.com --list", "--list, --edit and --dump each go alone"},
+        {disk + "--edit z.com C:S", "--edit FILE takes no other arguments, not 'C:S'"},
+        {disk + "--edit z.com --save y.com", "--edit FILE saves from the editor (F2), not with --save"},
+        {disk + "--edit z.com --edit y.com", "--edit is given twice ('z.com' and 'y.com')"},
+        {disk + "--edit", "--edit needs a FILE"},
+        {disk + "--list=yes", "--list takes no value"},
+        {"--dump z.com --json=1", "--json takes no value"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        SCOPED_TRACE(arguments);
+        ProgramRun r = run(arguments);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "dskward: " + message + (message.find("--list writes nothing") == 0
+                                                      ? "; without it, --save FILE writes what it lists"
+                                                      : "") +
+                             " (dskward --help lists the options)\n");
+        EXPECT_EQ(files(), std::set<std::string>{"z.com"});
+    }
+}
+
+TEST_F(HostListing, EditRefusesWhatItCannotOpenBeforeTheEditor)
+{
+    write("short.com", Bytes(100, 0));
+    const std::string longName = std::string(36, 'n') + ".com";   // 40 characters
+    write(longName, driverFile({{0x00000000, W}}));
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"--edit missing.com", 2, "dskward: missing.com: cannot be read"},
+        {"--edit short.com", 1,
+         "dskward: short.com: not a driver file: it has 100 bytes, a driver file has exactly 782\n"},
+        {"--edit " + longName, 2, "dskward: " + longName + ": the save dialog holds a name of up to 39 characters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        ProgramRun r = run("--disk '" + sampleDisk + "' " + c.arguments);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, "") << "no editor and no banner";
+        EXPECT_EQ(r.err.rfind(c.error, 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+    }
+    EXPECT_EQ(files(), (std::set<std::string>{"short.com", longName}));
+}

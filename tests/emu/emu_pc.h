@@ -117,6 +117,7 @@ public:
     // keyboard
     std::deque<uint16_t> keys;
     int keysRead = 0;
+    std::function<void()> onKey;                   // called as each key is handed over
 
     // DOS
     uint16_t psp = 0;

@@ -239,6 +239,8 @@ void EmuPc::service(uint8_t n)
             r.ax = keys.front();
             keys.pop_front();
             keysRead++;
+            if (onKey)
+                onKey();
             writeRegs(r);
             return;
         }

@@ -20,7 +20,7 @@ void addEntryColumns(TextLine& line, const DriverTable& table, uint16_t i);
 void addDriveName(TextLine& line, uint8_t drive);
 
 // What the filter does with the extended disk functions: "extended functions: checked by the
-// table", or "all extended writes refused: table of N rows is over 37" (and the reads with a
+// table", or "all extended writes refused: table of N rows is over 32" (and the reads with a
 // Hidden interval).
 void addExtendedHandling(TextLine& line, const DriverTable& table);
 

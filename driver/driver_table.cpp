@@ -2,6 +2,17 @@
 
 namespace {
 uint16_t wordAt(const uint8_t* bytes, uint16_t offset) { return (uint16_t)(bytes[offset] | bytes[offset + 1] << 8); }
+
+// 1 when the image holds `code` at `at`; else where names the first byte that differs.
+int holdsCode(const uint8_t* image, uint16_t at, const uint8_t* code, uint16_t length, uint16_t* where)
+{
+    for (uint16_t i = 0; i < length; i++)
+        if (image[at + i] != code[i]) {
+            *where = (uint16_t)(at + i);
+            return 0;
+        }
+    return 1;
+}
 }  // namespace
 
 TableReading readDriverTable(const uint8_t* image, DriverTable& table, uint16_t* where)
@@ -22,19 +33,26 @@ TableReading readDriverTable(const uint8_t* image, DriverTable& table, uint16_t*
         }
     }
     table.extended = extendedHandlingFor(n, modes);
-    uint16_t modesEnd = (uint16_t)(tableArea + 5 * n);
-    if (table.extended == extendedByTable) {
-        for (uint16_t i = 0; i < extendedRequestLength; i++) {
-            if (image[modesEnd + i] != extendedRequestRoutine[i]) {
-                *where = (uint16_t)(modesEnd + i);
-                return tableRoutineDiffers;
-            }
-        }
+    uint16_t rule = oneWarningAt(table.extended, n);
+    table.oneWarning = rule != 0;
+    if (table.extended == extendedByTable &&
+        !holdsCode(image, (uint16_t)(tableArea + 5 * n), extendedRequestRoutine, extendedRequestLength, where))
+        return tableRoutineDiffers;
+    if (rule && !holdsCode(image, rule, oneWarningRoutine, oneWarningLength, where))
+        return tableRuleDiffers;
+    const struct {
+        uint16_t field, target;
+        TableReading misplaced;
+    } jumps[] = {
+        {extendedJumpField, extendedTargetOf(table.extended, n), tableJumpMisplaced},
+        {warnJumpField, warnTargetOf(table.extended, n), tableWarnJumpMisplaced},
+        {stampJumpField, stampTargetOf(table.extended, n), tableStampJumpMisplaced},
+    };
+    for (const auto& jump : jumps) {
+        *where = (uint16_t)(wordAt(image, jump.field) + jump.field + 2);
+        if (*where != jump.target)
+            return jump.misplaced;
     }
-    uint16_t target = (uint16_t)(wordAt(image, extendedJumpField) + extendedJumpField + 2);
-    *where = target;
-    if (target != extendedTargetOf(table.extended, n))
-        return tableJumpMisplaced;
     *where = 0;
     table.residentEnd = residentEndOf(table.extended, n);
     return tableRead;

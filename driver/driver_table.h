@@ -1,5 +1,6 @@
 // The table of a built image as the resident filter reads it: the entries (key and mode), what the
-// filter does with the extended disk functions, how much of the image stays resident, and what
+// filter does with the extended disk functions and with a refusal repeated at once, how much of the
+// image stays resident, and what
 // each entry covers by the filter's scan. Read back from a driver file (--dump) or from a filter
 // in memory (DSKWARD.COM /L); the listing (driver/driver_table_listing.h) prints it.
 #pragma once
@@ -18,6 +19,7 @@ struct DriverTable {
     uint16_t count;                         // 1 to 50
     DriverTableEntry entries[tableCapacity];
     ExtendedHandling extended;
+    uint8_t oneWarning;                     // 1: the one-warning rule is behind the mode bytes
     uint16_t residentEnd;                   // bytes from the image's start that stay resident
 };
 
@@ -27,12 +29,17 @@ enum TableReading : uint8_t {
     tableCountOutOfRange,       // entry count not 1 to 50
     tableNotAMode,              // where: the entry (from 0) whose mode byte is above 4
     tableRoutineDiffers,        // where: the first byte of the extended-request routine that differs
-    tableJumpMisplaced,         // the extended jump does not lead where a build of this table sends it
+    tableRuleDiffers,           // where: the first byte of the one-warning rule that differs
+    tableJumpMisplaced,         // where: the extended jump's target, not where a build of this table
+                                // sends it
+    tableWarnJumpMisplaced,     // the same for warnJump (a System interval) ...
+    tableStampJumpMisplaced,    // ... and for stampJump (behind the warning screen)
 };
 
 // Reads the table of an image: `image` holds at least its bytes up to the end of the table area.
-// The extended-request routine behind the mode bytes, where a build puts it, must be the
-// generator's own, and the extended jump must lead where a build of these modes sends it.
+// The extended-request routine and the one-warning rule behind the mode bytes, where a build puts
+// them, must be the generator's own, and the three jumps must lead where a build of these modes
+// sends them.
 TableReading readDriverTable(const uint8_t* image, DriverTable& table, uint16_t* where);
 
 // What entry i covers, by the filter's scan: the entry just before the first key (from the second

@@ -75,11 +75,23 @@ void addEntryColumns(TextLine& line, const DriverTable& table, uint16_t i)
     addCover(line, coverOf(table, i));
 }
 
+void addOneWarning(TextLine& line, const DriverTable& table)
+{
+    if (table.oneWarning) {
+        line.add("a refusal repeated at once: no second warning");
+        return;
+    }
+    line.add("a refusal repeated: the warning every time, table of ").addDecimal(table.count).add(" rows is over ");
+    line.addDecimal(table.extended == extendedByTable ? largestTableWithOneWarning : largestTableWithOneWarningAlone);
+}
+
 void listDriverTable(const DriverTable& table, LineOutput& out)
 {
-    TextLine extended;
+    TextLine extended, warning;
     addExtendedHandling(extended, table);
     out.line(extended.text);
+    addOneWarning(warning, table);
+    out.line(warning.text);
     out.line(columnHeads);
     for (uint16_t i = 0; i < table.count; i++) {
         TextLine line;

@@ -1,5 +1,6 @@
 // A driver table as a person reads it, the same from `dskward --dump` and from DSKWARD.COM /L:
-// what the filter does with the extended disk functions, the column heads, one line per entry
+// what the filter does with the extended disk functions and with a refusal repeated at once, the
+// column heads, one line per entry
 // (its number, the drive, cylinder, head and sector of its key, its mode, the key, and the
 // addresses the filter sends to it), and a line when the keys are out of ascending order.
 #pragma once
@@ -19,9 +20,14 @@ void addEntryColumns(TextLine& line, const DriverTable& table, uint16_t i);
 void addDriveName(TextLine& line, uint8_t drive);
 
 // What the filter does with the extended disk functions: "extended functions: checked by the
-// table", or "all extended writes refused: table of N rows is over 37" (and the reads with a
+// table", or "all extended writes refused: table of N rows is over 32" (and the reads with a
 // Hidden interval).
 void addExtendedHandling(TextLine& line, const DriverTable& table);
+
+// What the filter does with a refusal repeated at once (the one-warning rule): "a refusal repeated
+// at once: no second warning", or "a refusal repeated: the warning every time, table of N rows is
+// over M" where the table leaves no room for the rule.
+void addOneWarning(TextLine& line, const DriverTable& table);
 
 // "Write", "Read", "System", "Hidden", "Ignore".
 const char* accessModeName(uint8_t mode);

@@ -7,8 +7,9 @@
 ; The packet's first sector becomes a cylinder, head and sector with the drive's geometry from
 ; function 08h of the previous handler, and the request then takes the classic path as a read
 ; (02h) or write (03h) of that address: the same table scan, the same actions. A sector beyond
-; cylinder 1023 (or beyond 2^32 sectors) stands for the drive's last address, so the drive's last
-; interval governs it. The request is refused when the drive's geometry is unknown.
+; cylinder 1023 stands for the drive's last address, so the drive's last interval governs it; so
+; does a read of a sector of 2^32 or more, while a write there is refused. The request is refused
+; when the drive's geometry is unknown, and when its packet does not lie whole in its segment.
 
         bits 16
         cpu 186
@@ -21,19 +22,27 @@
 ;      address; or refuse.
 ; Changes AX BX CX DX DI DS, which the frame gives back; keeps ES, SI and BP (function 08h of the
 ; previous handler keeps SI, DS and BP, as the BIOS's does).
-; Stack: 4 bytes of its own, then driveGeometry's (2) and the previous handler's (6 and its own).
+; Stack: 4 bytes of its own, then the previous handler's (6 and its own).
 extendedRequest:
+        cmp si, byte -15
+        jae .refused                    ; the packet runs past its segment's end: the BIOS reads
+                                        ; it there, the routine's offsets would wrap
         push ax
-        mov di, driveGeometryAt
-        call di                         ; CX sectors per track, DH highest head
-        jz .refused                     ; no sectors: no geometry to go by
+        push es                         ; function 08h of the previous handler; floppy drives
+        mov ah, 08h                     ; answer with ES:DI
+        pushf                           ; interrupts off: entered as by an interrupt
+        call far [cs:savedVectorAt]
+        pop es
+        jc .refused                     ; no geometry to go by
+        and cx, 3Fh                     ; CX sectors per track, DH highest head
+        jz .refused
         mov al, dh
         mul cl
         add ax, cx
         xchg ax, di                     ; DI = heads x sectors per track, at most 256 x 63
         mov ax, [si + 12]
         or ax, [si + 14]
-        jnz .lastAddress                ; beyond 2^32 sectors
+        jnz .beyond2to32
         lds ax, [si + 8]                ; AX sector number bits 15-0 ...
         mov dx, ds                      ; ... DX bits 31-16
         cmp dx, di
@@ -51,6 +60,10 @@ extendedRequest:
         mov dh, al
         push word asClassicAt
         ret
+.beyond2to32:
+        cmp byte [bp + frameAH], 43h
+        je .refused                     ; a write there: refused, for a BIOS that drops the upper
+                                        ; half would write near the start of the disk
 .lastAddress:
         push word lastAddressAt
         ret

@@ -7,9 +7,10 @@
 ; through CS by driver-relative offsets (label - 100h).
 ;
 ; Every fixed offset is asserted: a layout slip fails the build. The generator patches the table,
-; entryCount, extendedJump, keepEnd and breakOffset in place (driver/image_layout.h names the same
-; offsets), and places the extended-request routine (extended_request.asm) behind the table's mode
-; bytes when it fits there; keepEnd and breakOffset then keep it resident.
+; entryCount, extendedJump, warnJump, stampJump, keepEnd and breakOffset in place
+; (driver/image_layout.h names the same offsets), and places the extended-request routine
+; (extended_request.asm) and the one-warning rule (one_warning.asm) behind the table's mode bytes
+; when they fit there; keepEnd and breakOffset then keep them resident.
 
         bits 16
         cpu 186
@@ -61,9 +62,11 @@ programJump:
 ;      extended functions). Both return every other register as passed and the caller's own flags
 ;      from its frame (its interrupt flag among them) apart from the carry.
 ; Stack: 20 bytes of saves (plus, during the warning screen, what it and the BIOS use; for the
-;      extended functions, what the routine and function 08h of the previous handler use).
+;      extended functions, what the routine and function 08h of the previous handler use; for the
+;      one-warning rule, 2 bytes).
 ;
-; Classic functions 00h-0Fh: by classTable and the interval of the first sector.
+; Classic functions 00h-0Fh: by classTable and the interval of the first sector; the three formats
+; (05h, 06h, 07h) alike.
 ; Extended functions 42h (read) and 43h (write): through extendedJump, which the builder points
 ; at the extended-request routine it placed behind the table's mode bytes (extended_request.asm:
 ; the packet's first sector as a cylinder, head and sector, then the classic path as 02h or 03h).
@@ -72,6 +75,11 @@ programJump:
 ; table holds a Hidden interval or a byte that is no mode (the builder picks which fallback).
 ; 44h (verify) and 47h (seek) move no data and pass, like 04h and 0Ch; so does every other
 ; function above 0Fh.
+;
+; A System interval goes through warnJump, which the builder points at the one-warning rule
+; (one_warning.asm) when it placed that behind the table: the same request refused again at once is
+; refused without a new warning. Behind the warning screen, stampJump lets the rule note the time
+; of the user's ESC. Without the rule both jumps lead on to the next instruction.
 ;
 ; Anti-tracing check: a tracer single-stepping the handler gets a trap interrupt after every
 ; instruction, and the processor pushes that interrupt's frame on our stack, just below SP. The
@@ -110,8 +118,9 @@ extendedJump equ $ - 2
 
 ; A traced request: the warning screen with traceText (and the warning text behind it).
 traced:
-        mov di, traceText
+        mov bp, traceText
         jmp short warnScreen
+        nop
 
 ; Where the extended-request routine ends, its own word (AL 0 read, 1 write) on the stack:
 ; lastAddress for a sector beyond cylinder 1023 (or beyond 2^32 sectors), asClassic with CH, CL and
@@ -142,18 +151,18 @@ classicRequest:
         mov bh, ch                      ; cylinder bits 7-0
         mov bl, dh                      ; head
         shl bx, 6                       ; cylinder bits 1-0, head, six zero bits
+        rol cl, 2                       ; CL: sector, cylinder bits 9-8
+        ror cx, 2                       ; CH: cylinder bits 9-2; CL: cylinder bits 1-0, sector
         mov dh, dl                      ; drive
-        mov dl, cl                      ; cylinder bits 9-8 and the sector
+        mov dl, ch
         and cl, 3Fh                     ; sector
         or bl, cl
-        xor dl, cl                      ; cylinder bits 9-8 in bits 7-6
-        shr ch, 2                       ; cylinder bits 7-2
-        or dl, ch
 
 ; Scan: the entry just before the first key (from the second on) that is greater than the request
 ; key governs; the last one when none is; the first one when the key lies below the second key, so
 ; also below its own (the lowest, in the ascending tables the generator builds).
-; In:  DX:BX request key, AL class. Out: BL mode byte of the governing entry.
+; In:  DX:BX request key, AL class. Out: CL mode byte of the governing entry; DX:BX kept, the key
+;      a warning names.
 scanTable:
         assertAt 069h
         mov cx, 0                       ; entryCount, patched
@@ -171,20 +180,22 @@ entryCount equ $ - 2
         add si, 4
 .next:  loop .scan
 .found: sub di, cx                      ; CX = entries behind the candidate
-        mov bl, [di + tableArea - 1]    ; its mode byte
-        cmp bl, 4
+        mov cl, [di + tableArea - 1]    ; its mode byte; CH = 0 (at most 49 behind)
+        cmp cl, 4
         ja refuse                       ; not a mode: refused as if Hidden
         cmp al, 1
         jne .dispatch
-        cmp bl, 3
+        cmp cl, 3
         jne passOn                      ; reads pass everywhere but in Hidden intervals
 .dispatch:
-        mov bh, 0
-        add bx, bx
-        jmp [bx + modeDispatch]
+        mov si, cx
+        add si, si
+        jmp [si + modeDispatch]
 
+        padTo 0A1h
 ; Fallback for a table with no Hidden interval: 42h passes.
 extendedReadsPassed:
+        assertAt extendedReadsPassedAt - 100h
         je extendedWrite                ; 43h: the warning, refused
 
 ; ---- the actions (modeDispatch): reached by writes and formats, and by reads of Hidden intervals;
@@ -200,16 +211,26 @@ passOn:
 savedVector equ $ - 4
         assertAt 0A7h + 4
 
+; A System interval: the one-warning rule, or the warning at once. In: DX:BX the key, BP = frame.
+systemMode:
+        assertAt 0ABh
+        jmp near plainWarning           ; warnJump: the rule or the next instruction, patched
+warnJump equ $ - 2
+        assertAt 0ACh + 2
+
 ; Fallback for a table with a Hidden interval (or a byte that is no mode): 42h refused. Also the
 ; template's own: a table that was never built protects by refusing.
 extendedReadsRefused:
+        assertAt extendedReadsRefusedAt - 100h
         jne refuse                      ; 42h
-systemMode:
 extendedWrite:
-        mov di, warningText
+plainWarning:
+        assertAt plainWarningAt - 100h
+        mov bp, warningText
 
 ; Warning screen, then refuse.
-; In: CS:DI text, which runs to the end of warningText. Changes AX BX CX DX BP; keeps ES.
+; In: CS:BP text, which runs to the end of warningText. Changes AX BX CX DX; keeps ES; BP = SP
+; (the frame) behind it.
 warnScreen:
         sti
         push es
@@ -227,11 +248,10 @@ warnScreen:
         int 10h
         mov ax, 1301h                   ; characters only, cursor moved
         mov cx, warningText + warningLength
-        sub cx, di
+        sub cx, bp
         mov dx, 0109h                   ; row 1, column 9
         push cs
         pop es
-        mov bp, di
         int 10h
 .key:   mov ah, 0
         int 16h
@@ -243,6 +263,9 @@ warnScreen:
         int 10h
         pop es
         mov bp, sp
+        jmp near refuse                 ; stampJump: the rule notes the time of the ESC, or on
+stampJump equ $ - 2
+        assertAt 0F2h + 2
 
 ; refuse and fakeSuccess write AH and the carry into the frame and return to the caller.
 readMode:
@@ -265,19 +288,12 @@ returnToCaller:
         popf
         iret                            ; the caller's flags, with the carry as set
 
-; Function 08h of the previous handler, called (near) by the extended-request routine.
-; In: DL drive. Out: CX sectors per track, ZF set when there are none; DH highest head. The
-; request is refused when the function fails. Changes AX BX CX DX DI; keeps ES and interrupts off.
-driveGeometry:
-        assertAt driveGeometryAt - 100h
-        push es                         ; floppy drives answer with ES:DI
-        mov ah, 08h
-        pushf                           ; interrupts off: entered as by an interrupt
-        call far [cs:savedVector]
-        pop es
-        jc refuse
-        and cx, 3Fh
-        ret
+; What the one-warning rule keeps between requests (one_warning.asm): the key of the request
+; refused last after the warning (4 bytes), its function, and the BIOS tick count of the user's ESC.
+; Zero in every file; nothing but the rule writes it, in the copy that is resident.
+refusalState:
+        assertAt refusalStateAt - 100h
+        times refusalStateLength db 0
 
         padTo 114h
 filterEnd:
@@ -298,7 +314,7 @@ modeDispatch:
         dw writeMode, readMode, systemMode, hiddenMode, ignoreMode
 classTable:
         assertAt 158h
-        db 0, 0, 1, 2, 0, 80h, 0, 0, 0, 0, 1, 2, 0, 0, 1, 2
+        db 0, 0, 1, 2, 0, 80h, 80h, 80h, 0, 0, 1, 2, 0, 0, 1, 2
 tableArea:
         assertAt 168h
         times 5 * tableCapacity db 0    ; keys (4 bytes each), then mode bytes

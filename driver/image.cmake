@@ -1,9 +1,10 @@
 # The resident image: driver/image.asm assembled by nasm at build time into driver/image.bin (with
 # a listing beside it), then written out as the C++ array imageTemplate (the 782 bytes followed by
-# the word tableCapacity), which both the host and the DOS builds compile. Beside it the
-# extended-request routine (driver/extended_request.asm), which the builder places behind the
-# table's mode bytes: driver/extended_request.bin, embedded as extendedRequestRoutine with its
-# length in extended_request_length.h. Both share the offsets of driver/resident_offsets.inc.
+# the word tableCapacity), which both the host and the DOS builds compile. Beside it the two pieces
+# of resident code the builder places behind the table's mode bytes: the extended-request routine
+# (driver/extended_request.asm) and the one-warning rule (driver/one_warning.asm), each embedded as
+# an array with its length in a generated header. All of them share the offsets of
+# driver/resident_offsets.inc.
 find_program(NASM_EXECUTABLE nasm REQUIRED)
 
 set(RESIDENT_OFFSETS ${PROJECT_SOURCE_DIR}/driver/resident_offsets.inc)
@@ -22,14 +23,9 @@ function(assembleResident name)
         VERBATIM)
 endfunction()
 assembleResident(image)
-assembleResident(extended_request)
 
 set(IMAGE_BINARY ${PROJECT_BINARY_DIR}/driver/image.bin)
-set(ROUTINE_BINARY ${PROJECT_BINARY_DIR}/driver/extended_request.bin)
 set(IMAGE_TEMPLATE_SOURCE ${PROJECT_BINARY_DIR}/generated/image_template_data.cpp)
-set(ROUTINE_SOURCE ${PROJECT_BINARY_DIR}/generated/extended_request_data.cpp)
-set(ROUTINE_HEADER ${PROJECT_BINARY_DIR}/generated/extended_request_length.h)
-
 add_custom_command(
     OUTPUT ${IMAGE_TEMPLATE_SOURCE}
     COMMAND ${CMAKE_COMMAND} -DIMAGE_BINARY=${IMAGE_BINARY} -DOUTPUT=${IMAGE_TEMPLATE_SOURCE}
@@ -37,16 +33,29 @@ add_custom_command(
     DEPENDS ${IMAGE_BINARY} ${PROJECT_SOURCE_DIR}/driver/image_template_data.cmake ${EMBED_BYTES}
     COMMENT "Embedding the resident image as imageTemplate"
     VERBATIM)
+set(DRIVER_IMAGE_FILES ${IMAGE_BINARY} ${IMAGE_TEMPLATE_SOURCE})
+list(APPEND GENERATED_SOURCES ${IMAGE_TEMPLATE_SOURCE})
 
-add_custom_command(
-    OUTPUT ${ROUTINE_SOURCE} ${ROUTINE_HEADER}
-    COMMAND ${CMAKE_COMMAND} -DROUTINE_BINARY=${ROUTINE_BINARY} -DOUTPUT=${ROUTINE_SOURCE}
-            -DHEADER=${ROUTINE_HEADER} -P ${PROJECT_SOURCE_DIR}/driver/extended_request_data.cmake
-    DEPENDS ${ROUTINE_BINARY} ${PROJECT_SOURCE_DIR}/driver/extended_request_data.cmake ${EMBED_BYTES}
-    COMMENT "Embedding the extended-request routine as extendedRequestRoutine"
-    VERBATIM)
+# embedRoutine(NAME ARRAY LENGTH): driver/NAME.asm assembled, embedded as ARRAY (driver/NAME.h
+# declares it) with its length LENGTH in the generated NAME_length.h.
+function(embedRoutine name array length)
+    assembleResident(${name})
+    set(binary ${PROJECT_BINARY_DIR}/driver/${name}.bin)
+    set(source ${PROJECT_BINARY_DIR}/generated/${name}_data.cpp)
+    set(header ${PROJECT_BINARY_DIR}/generated/${name}_length.h)
+    add_custom_command(
+        OUTPUT ${source} ${header}
+        COMMAND ${CMAKE_COMMAND} -DROUTINE_BINARY=${binary} -DOUTPUT=${source} -DHEADER=${header}
+                -DINCLUDE=driver/${name}.h -DARRAY=${array} -DLENGTH=${length} -DSOURCE=driver/${name}.asm
+                -P ${PROJECT_SOURCE_DIR}/driver/routine_data.cmake
+        DEPENDS ${binary} ${PROJECT_SOURCE_DIR}/driver/routine_data.cmake ${EMBED_BYTES}
+        COMMENT "Embedding driver/${name}.asm as ${array}"
+        VERBATIM)
+    set(DRIVER_IMAGE_FILES ${DRIVER_IMAGE_FILES} ${binary} ${source} ${header} PARENT_SCOPE)
+    set(GENERATED_SOURCES ${GENERATED_SOURCES} ${source} PARENT_SCOPE)
+endfunction()
+embedRoutine(extended_request extendedRequestRoutine extendedRequestLength)
+embedRoutine(one_warning oneWarningRoutine oneWarningLength)
 
-add_custom_target(driver_image
-    DEPENDS ${IMAGE_BINARY} ${IMAGE_TEMPLATE_SOURCE} ${ROUTINE_BINARY} ${ROUTINE_SOURCE} ${ROUTINE_HEADER})
-set_source_files_properties(${IMAGE_TEMPLATE_SOURCE} ${ROUTINE_SOURCE} ${ROUTINE_HEADER} PROPERTIES GENERATED TRUE)
-list(APPEND GENERATED_SOURCES ${IMAGE_TEMPLATE_SOURCE} ${ROUTINE_SOURCE})
+add_custom_target(driver_image DEPENDS ${DRIVER_IMAGE_FILES})
+set_source_files_properties(${DRIVER_IMAGE_FILES} PROPERTIES GENERATED TRUE)

@@ -31,6 +31,10 @@ enum ImageLayout : uint16_t {
     extendedJumpField = 0x032,      // operand of E9h (jmp near, relative) at 0x031: 42h and 43h go
                                     // to the extended-request routine or to a fallback
     savedVectorField = 0x0A7,       // operand of EAh (jmp far) at 0x0A6: offset, then segment
+    warnJumpField = 0x0AC,          // operand of E9h at 0x0AB (systemMode): the one-warning rule,
+                                    // or plainWarning, the next instruction
+    stampJumpField = 0x0F2,         // operand of E9h at 0x0F1, behind the warning screen: the rule's
+                                    // stamp, or refuse, the next instruction
     keepEndField = 0x28F,           // operand of BAh (mov dx, imm16) at 0x28E
     requestPointerField = 0x2A2,
     breakOffsetField = 0x2D4,       // operand of C7h 47h 0Eh at 0x2D1
@@ -38,7 +42,15 @@ enum ImageLayout : uint16_t {
     // The two fallbacks for a table too long for the extended-request routine: 43h brings the
     // warning and is refused; 42h passes, or is refused (the template's own jump goes there).
     extendedReadsPassed = 0x0A1,
-    extendedReadsRefused = 0x0AB,
+    extendedReadsRefused = 0x0AE,
+    plainWarning = 0x0B0,           // the warning screen at once (warnJump without the rule)
+    refuseAction = 0x0F4,           // refuse (stampJump without the rule)
+
+    // What the one-warning rule writes while the filter runs, in the resident copy: the key and
+    // function of the request refused last after the warning, and the BIOS tick count of the ESC.
+    // Zero in the template and in every driver file.
+    refusalState = 0x108,
+    refusalStateLength = 7,
 
     tableCapacityField = imageLength,   // the word 50 behind the image in the template
     tableAreaLength = 250,

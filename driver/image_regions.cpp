@@ -10,6 +10,9 @@ const ImageRegion changingRegions[] = {
     {extendedJumpField, 2, writtenByBuild, 0},
     {entryCountField, 2, writtenByBuild, 0},
     {savedVectorField, 4, writtenByInstall, 0},
+    {warnJumpField, 2, writtenByBuild, 0},
+    {stampJumpField, 2, writtenByBuild, 0},
+    {refusalState, refusalStateLength, writtenAtRunTime, 0},
     {tableArea, tableAreaLength, writtenByBuild, 0},   // keys, mode bytes and what the builder puts behind them
     {keepEndField, 2, writtenByBuild, 0},
     {breakOffsetField, 2, writtenByBuild, 0},

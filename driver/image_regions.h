@@ -9,10 +9,10 @@
 #include <stdint.h>
 
 enum ImageWriter : uint8_t {
-    writtenByBuild = 1,         // the table, the entry count, the extended jump, the size fields
+    writtenByBuild = 1,         // the table, the entry count, the three patched jumps, the size fields
     writtenByInstall = 2,       // the saved vector: every activation path (a file may hold any)
     writtenByDeviceInit = 4,    // the device header as INIT and DOS leave it in memory
-    writtenAtRunTime = 8,       // state the resident filter keeps
+    writtenAtRunTime = 8,       // state the resident filter keeps: the one-warning rule's
 };
 
 struct ImageRegion {

@@ -35,7 +35,7 @@ const char cantWriteText[] = "\nCan't write file.";
 // Said instead of asking for a name when the image cannot hold the table.
 const char tooLongText[] = " Table too long for file: max 50 rows";
 // Said above the name when the table leaves no room for the check of the extended disk functions
-// (the file's filter then refuses every extended write): " Extended writes refused: over 37
+// (the file's filter then refuses every extended write): " Extended writes refused: over 32
 // rows", its number put in when the program is compiled.
 struct ExtendedRefusedLine {
     char text[48];

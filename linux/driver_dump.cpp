@@ -37,6 +37,8 @@ const NamedRegion namedRegions[] = {
     {extendedJumpField - 1, 1, "near jump for the extended functions (E9h)"},
     {entryCountField - 1, 1, "instruction that loads the entry count (B9h)"},
     {savedVectorField - 1, 1, "far jump to the saved vector (EAh)"},
+    {warnJumpField - 1, 1, "near jump for a System interval (E9h)"},
+    {stampJumpField - 1, 1, "near jump behind the warning screen (E9h)"},
     {traceText, warningText - traceText, "trace text"},
     {warningText, modeDispatch - warningText, "warning text"},
     {modeDispatch, classTable - modeDispatch, "mode dispatch"},
@@ -90,9 +92,17 @@ std::string tableFailure(TableReading reading, uint16_t where, const DriverTable
                hex(bytes[tableArea + 4 * table.count + where], 2) + ", not a mode (0 to 4)";
     case tableRoutineDiffers:
         return "not a driver file: the extended-request routine behind its mode bytes differs at offset " + hex(where, 3);
+    case tableRuleDiffers:
+        return "not a driver file: the one-warning rule behind its mode bytes differs at offset " + hex(where, 3);
     case tableJumpMisplaced:
-        return "not a driver file: its jump for the extended functions (to " + hex((where + 0x100) & 0xFFFF, 4) +
-               ") does not fit its " + std::to_string(table.count) + " entries";
+    case tableWarnJumpMisplaced:
+    case tableStampJumpMisplaced:
+        return std::string("not a driver file: its jump for ") +
+               (reading == tableJumpMisplaced       ? "the extended functions"
+                : reading == tableWarnJumpMisplaced ? "System intervals"
+                                                    : "the end of the warning screen") +
+               " (to " + hex((where + 0x100) & 0xFFFF, 4) + ") does not fit its " + std::to_string(table.count) +
+               " entries";
     case tableRead:
         break;
     }
@@ -116,9 +126,10 @@ int checkDriverFile(const std::vector<uint8_t>& bytes, DriverTable& table, std::
                   (bytes.size() == 1 ? " byte" : " bytes") + ", a driver file has exactly 782";
         return 0;
     }
-    // A file holds what a build writes and any saved vector; the header as the template has it.
+    // A file holds what a build writes, any saved vector and whatever state the running filter
+    // would keep; the header as the template has it.
     for (unsigned i = 0; i < imageLength; i++) {
-        if (bytes[i] == imageTemplate[i] || writtenBy((uint16_t)i, 0, writtenByBuild | writtenByInstall))
+        if (bytes[i] == imageTemplate[i] || writtenBy((uint16_t)i, 0, writtenByBuild | writtenByInstall | writtenAtRunTime))
             continue;
         const NamedRegion* part = regionAt(i);
         failure = "not a driver file: the " + std::string(part ? part->what : "image") + " differs at offset " +

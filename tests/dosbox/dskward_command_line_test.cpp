@@ -160,10 +160,10 @@ TEST(DskwardInDosbox, WorkedExampleInstallsAnswersFromItsTableAndKeepsOnlyTheRes
     }
     EXPECT_TRUE(readHostFile(image) == original) << "a write reached the disk";
 
-    // Six entries and the extended-request routine behind them: keepEnd = 0268h + 30 + its
-    // length; DOS keeps keepEnd + 1 bytes from the prefix on, in whole paragraphs, and one
-    // paragraph more for the block's header. All else is free again.
-    unsigned keepEnd = 0x268 + 5 * 6 + (unsigned)assembledRoutine().size();
+    // Six entries, the extended-request routine and the one-warning rule behind them: keepEnd =
+    // 0268h + 30 + their lengths; DOS keeps keepEnd + 1 bytes from the prefix on, in whole
+    // paragraphs, and one paragraph more for the block's header. All else is free again.
+    unsigned keepEnd = 0x268 + 5 * 6 + (unsigned)(assembledRoutine().size() + assembledRule().size());
     unsigned residentParagraphs = (keepEnd + 1 + 15) / 16 + 1;
     unsigned before = hexValue(dos.readText("BEFORE.TXT"));
     unsigned after = hexValue(dos.readText("AFTER.TXT"));

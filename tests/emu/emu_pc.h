@@ -63,6 +63,7 @@ public:
     static uint32_t linear(uint16_t segment, uint16_t offset) { return (uint32_t)segment * 16 + offset; }
     static std::vector<uint8_t> imageFile();     // build/driver/image.bin
     static std::vector<uint8_t> routineFile();   // build/driver/extended_request.bin
+    static std::vector<uint8_t> oneWarningFile();   // build/driver/one_warning.bin
 
     void write(uint32_t address, const void* bytes, size_t length);
     void write(uint32_t address, const std::vector<uint8_t>& bytes) { write(address, bytes.data(), bytes.size()); }
@@ -116,6 +117,7 @@ public:
     // keyboard
     std::deque<uint16_t> keys;
     int keysRead = 0;
+    std::function<void()> onKey;                   // called as each key is handed over
 
     // DOS
     uint16_t psp = 0;

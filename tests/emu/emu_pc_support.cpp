@@ -39,6 +39,8 @@ std::vector<uint8_t> EmuPc::imageFile() { return builtFile(IMAGE_BIN); }
 
 std::vector<uint8_t> EmuPc::routineFile() { return builtFile(ROUTINE_BIN); }
 
+std::vector<uint8_t> EmuPc::oneWarningFile() { return builtFile(ONE_WARNING_BIN); }
+
 EmuPc::EmuPc()
 {
     check(uc_open(UC_ARCH_X86, UC_MODE_16, &uc_), "uc_open");
@@ -237,6 +239,8 @@ void EmuPc::service(uint8_t n)
             r.ax = keys.front();
             keys.pop_front();
             keysRead++;
+            if (onKey)
+                onKey();
             writeRegs(r);
             return;
         }

@@ -1,7 +1,10 @@
 // The extended disk functions (disk address packet at DS:SI) governed by the table: the packet's
 // first sector becomes a cylinder, head and sector by the drive's geometry (function 08h of the
 // previous handler), and 42h is judged as a classic read, 43h as a classic write of that address.
-// Beyond cylinder 1023 (or 2^32 sectors) the drive's last interval governs. A table too long to
+// Beyond cylinder 1023 the drive's last interval governs, and so it does for reads of sector 2^32
+// and above, while writes there are refused. A packet that does not lie whole in its segment is
+// refused before anything else, for the BIOS reads it past the segment's end while 16-bit offsets
+// would wrap to the segment's start. A table too long to
 // leave room for the routine behind its mode bytes gets the fallback instead: every extended write
 // brings the warning and is refused, extended reads are refused only when the table holds a Hidden
 // interval. 41h, 44h (verify), 45h-48h pass unchanged.
@@ -95,8 +98,9 @@ TEST_F(ExtendedTest, TheTableGovernsTheFirstSectorOfAnExtendedRequest)
         {"write of cylinder 1023, last sector", 0x43, 0x80, beyond1023On80 - 1, refused},
         {"write past cylinder 1023: the drive's last interval", 0x43, 0x80, beyond1023On80, refused},
         {"read far past cylinder 1023", 0x42, 0x80, 0xFFFFFFFFu, passed},
-        {"write with the upper 32 bits set: the drive's last interval", 0x43, 0x80, ((uint64_t)1 << 32) + 63, refused},
+        {"write with the upper 32 bits set: refused", 0x43, 0x80, ((uint64_t)1 << 32) + 63, refused},
         {"write with only the top bit set", 0x43, 0x80, (uint64_t)1 << 63, refused},
+        {"read with the upper 32 bits set: the drive's last interval", 0x42, 0x80, ((uint64_t)1 << 32) + 63, passed},
         {"255 heads: write of the MBR of 81h", 0x43, 0x81, 0, warned},
         {"255 heads: write of its first data sector", 0x43, 0x81, lbaOf(0x81, 0, 1, 1), passed},
         {"255 heads: read just below a Hidden interval", 0x42, 0x81, lbaOf(0x81, 700, 200, 29), passed},
@@ -118,6 +122,93 @@ TEST_F(ExtendedTest, TheTableGovernsTheFirstSectorOfAnExtendedRequest)
         EXPECT_EQ(query.regs.ah(), 0x08) << c.name;
         EXPECT_EQ(query.regs.dx & 0xFF, c.drive) << c.name;
         EXPECT_FALSE(query.regs.flags & flagIF) << c.name;
+    }
+}
+
+// Where the drive's last interval lets everything pass or fakes writes, the sectors the cylinder
+// numbers cannot reach show what governs them: the last interval, but a write with the upper 32 bits
+// set is refused, since a BIOS that drops them would write near the start of the disk. Sector heads
+// x sectors x 65536 is the first whose cylinder does not fit the routine's 16-bit division.
+TEST_F(ExtendedTest, SectorsPastTheCylindersAreTheLastIntervalsAndWritesPast2To32AreRefused)
+{
+    const uint64_t overflowOn80 = (uint64_t)16 * 63 * 65536, overflowOn81 = (uint64_t)255 * 63 * 65536;
+    struct {
+        uint8_t last80, last81;   // modes of each drive's last interval
+        struct {
+            const char* name;
+            uint8_t function, drive;
+            uint64_t lba;
+            Outcome expected;
+        } cases[10];
+    } tables[] = {
+        {modeWrite, modeIgnore, {
+            {"read, upper bits set, last interval Write", 0x42, 0x80, (uint64_t)1 << 32, passed},
+            {"write, upper bits set, last interval Write", 0x43, 0x80, (uint64_t)1 << 32, refused},
+            {"write, upper bits set, last interval Ignore", 0x43, 0x81, ((uint64_t)1 << 32) + 1, refused},
+            {"write, 16 heads, where the division would overflow", 0x43, 0x80, overflowOn80, passed},
+            {"read, 16 heads, where the division would overflow", 0x42, 0x80, overflowOn80, passed},
+            {"write, 16 heads, cylinder 65535", 0x43, 0x80, overflowOn80 - 1, passed},
+            {"write, 255 heads, where the division would overflow", 0x43, 0x81, overflowOn81, faked},
+            {"read, 255 heads, where the division would overflow", 0x42, 0x81, overflowOn81, passed},
+            {"write, 255 heads, cylinder 65535", 0x43, 0x81, overflowOn81 - 1, faked},
+            {"write, 255 heads, the last sector below 2^32", 0x43, 0x81, 0xFFFFFFFFu, faked},
+        }},
+        {modeHidden, modeRead, {
+            {"read, upper bits set, last interval Hidden", 0x42, 0x80, (uint64_t)1 << 32, refused},
+            {"read, upper bits set, last interval Read", 0x42, 0x81, (uint64_t)3 << 40, passed},
+            {"write, upper bits set, last interval Read", 0x43, 0x81, (uint64_t)3 << 40, refused},
+            {"read, 16 heads, where the division would overflow", 0x42, 0x80, overflowOn80, refused},
+            {"read, 255 heads, where the division would overflow", 0x42, 0x81, overflowOn81, passed},
+            {"write, 255 heads, where the division would overflow", 0x43, 0x81, overflowOn81, refused},
+            {"read, 16 heads, below the last interval", 0x42, 0x80, 63, passed},
+            {"read, 255 heads, below the last interval", 0x42, 0x81, 63, passed},
+            {"write, 16 heads, below the last interval", 0x43, 0x80, 63, passed},
+            {"write, 255 heads, below the last interval", 0x43, 0x81, 63, passed},
+        }},
+    };
+    for (auto& t : tables) {
+        install({{keyOf({0x80, 0, 0, 1}), modeWrite}, {keyOf({0x80, 1000, 0, 1}), t.last80},
+                 {keyOf({0x81, 0, 0, 1}), modeWrite}, {keyOf({0x81, 1000, 0, 1}), t.last81}});
+        for (auto& c : t.cases) {
+            Regs in = extended(c.function, c.drive, c.lba);
+            EXPECT_EQ(std::string(outcomeName(run(in, c.lba, 3, c.name))), outcomeName(c.expected)) << c.name;
+        }
+    }
+}
+
+// The BIOS reads the packet at the linear address DS x 16 + SI, past the segment's end where
+// 16-bit offsets would wrap to DS:0000. A packet that does not lie whole in its segment is refused,
+// for reads and writes alike, untouched, before anything reaches the previous handler; one that
+// ends on the segment's last byte is judged as any other.
+TEST_F(ExtendedTest, APacketPastItsSegmentsEndIsRefusedUntouched)
+{
+    install(twoDisks);
+    const uint64_t dataOfC = lbaOf(0x80, 0, 1, 2);
+    for (uint16_t si : {0xFFF1, 0xFFF4, 0xFFF8, 0xFFFF})
+        for (uint8_t f : {0x42, 0x43}) {
+            Regs in = extended(f, 0x80, 0);   // the BIOS would write the MBR ...
+            in.ds = 0x6000;
+            in.si = si;
+            pc.write(EmuPc::linear(0x6000, 0), packetOf(dataOfC, 3));   // ... judged by C's data
+            writePacket(in, 0, 3);   // at the linear address, on into 7000:0000
+            std::string where = "packet at 6000:" + hex(si) + ", function " + hex(f, 2);
+            std::string why;
+            Outcome o = outcomeOf(in, &why);
+            EXPECT_EQ(why, "") << where;
+            EXPECT_EQ(std::string(outcomeName(o)), outcomeName(refused)) << where;
+            EXPECT_TRUE(pc.diskCalls.empty()) << where << ": reached the previous handler";
+            EXPECT_EQ(packetNow(in), packetOf(0, 3)) << where;
+            EXPECT_EQ(pc.read(EmuPc::linear(0x6000, 0), 16), packetOf(dataOfC, 3)) << where;
+            expectKeptButAx(in, lastOut);
+        }
+    struct { uint64_t lba; Outcome expected; } whole[] = {{dataOfC, passed}, {0, warned}};
+    for (auto& c : whole) {
+        Regs in = extended(0x43, 0x80, c.lba);
+        in.ds = 0x6000;
+        in.si = 0xFFF0;
+        writePacket(in, c.lba, 3);
+        std::string where = "packet at 6000:FFF0, sector " + std::to_string(c.lba);
+        EXPECT_EQ(std::string(outcomeName(run(in, c.lba, 3, where))), outcomeName(c.expected)) << where;
     }
 }
 

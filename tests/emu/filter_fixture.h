@@ -86,10 +86,11 @@ inline void expectPassedOnAsGiven(const Regs& in, const DiskCall& call, const st
     EXPECT_EQ(call.frame[2], (uint16_t)in.flags) << where;
 }
 
-// Classes of functions 00h-0Fh: 0 not filtered, 1 read, 2 write, 80h format.
+// Classes of functions 00h-0Fh: 0 not filtered, 1 read, 2 write, 80h format (05h format track,
+// 06h format track and set bad sectors, 07h format drive from a track: all three judged alike).
 inline uint8_t classOf(uint8_t function)
 {
-    static const uint8_t classes[16] = {0, 0, 1, 2, 0, 0x80, 0, 0, 0, 0, 1, 2, 0, 0, 1, 2};
+    static const uint8_t classes[16] = {0, 0, 1, 2, 0, 0x80, 0x80, 0x80, 0, 0, 1, 2, 0, 0, 1, 2};
     return function < 16 ? classes[function] : 0;
 }
 
@@ -126,12 +127,15 @@ protected:
     Regs lastOut;   // what the request of outcomeOf handed back
     std::vector<uint8_t> image = EmuPc::imageFile();
 
-    // Writes the table the way the generator does: keys, then mode bytes, entryCount, and for the
+    // Writes the table the way the generator does: keys, then mode bytes, entryCount; for the
     // extended functions the routine right behind the mode bytes when it fits in the 250-byte table
-    // area, else the fallback (program offset 01A1h: extended reads pass; 01ABh: they are refused,
+    // area, else the fallback (program offset 01A1h: extended reads pass; 01AEh: they are refused,
     // for a table with a Hidden interval or a byte that is no mode), named in the operand of the
-    // near jump at 0031h. The size fields are left alone.
-    static void fillTable(std::vector<uint8_t>& bytes, const std::vector<Entry>& table)
+    // near jump at 0031h; then the one-warning rule behind that when it fits too (`withRule`),
+    // named by the near jump at 00ABh (systemMode; else it leads on to 01B0h, the warning) and,
+    // at its byte 2, by the one at 00F1h (behind the warning screen; else on to 01F4h, refuse).
+    // The size fields are left alone.
+    static void fillTable(std::vector<uint8_t>& bytes, const std::vector<Entry>& table, bool withRule = true)
     {
         size_t n = table.size();
         bool readsRefused = false;
@@ -143,15 +147,30 @@ protected:
         }
         bytes[0x06A] = (uint8_t)n;
         bytes[0x06B] = (uint8_t)(n >> 8);
-        std::vector<uint8_t> routine = EmuPc::routineFile();
-        uint16_t target = readsRefused ? 0x1AB : 0x1A1;
-        if (5 * n + routine.size() <= 250) {
-            std::copy(routine.begin(), routine.end(), bytes.begin() + 0x168 + 5 * n);
-            target = (uint16_t)(0x268 + 5 * n);
+        std::vector<uint8_t> routine = EmuPc::routineFile(), rule = EmuPc::oneWarningFile();
+        size_t behind = 0x168 + 5 * n;
+        uint16_t target = readsRefused ? 0x1AE : 0x1A1, warnTarget = 0x1B0, stampTarget = 0x1F4;
+        if (behind + routine.size() <= 0x262) {
+            std::copy(routine.begin(), routine.end(), bytes.begin() + behind);
+            target = (uint16_t)(0x100 + behind);
+            behind += routine.size();
         }
-        uint16_t operand = (uint16_t)(target - 0x134);
-        bytes[0x032] = (uint8_t)operand;
-        bytes[0x033] = (uint8_t)(operand >> 8);
+        if (withRule && behind + rule.size() <= 0x262) {
+            std::copy(rule.begin(), rule.end(), bytes.begin() + behind);
+            warnTarget = (uint16_t)(0x100 + behind);
+            stampTarget = (uint16_t)(0x100 + behind + 2);
+        }
+        putOperand(bytes, 0x032, target);
+        putOperand(bytes, 0x0AC, warnTarget);
+        putOperand(bytes, 0x0F2, stampTarget);
+    }
+
+    // A near jump's operand at `field` (a file offset) for a program offset to go to.
+    static void putOperand(std::vector<uint8_t>& bytes, uint16_t field, uint16_t target)
+    {
+        uint16_t operand = (uint16_t)(target - (0x100 + field + 2));
+        bytes[field] = (uint8_t)operand;
+        bytes[field + 1] = (uint8_t)(operand >> 8);
     }
 
     // The image with this table made resident in front of the stub BIOS (again, if need be).

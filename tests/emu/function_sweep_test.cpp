@@ -40,10 +40,10 @@ TEST_F(FilterTest, EveryFunctionAgainstEveryMode)
                 reached++;
             }
         }
-    // The 238 other functions above 0Fh and 9 classic ones of class 0 pass in all five modes, the
+    // The 238 other functions above 0Fh and 7 classic ones of class 0 pass in all five modes, the
     // 4 reads (02h, 0Ah, 0Eh, 42h) in four modes (all but Hidden), the 4 writes (03h, 0Bh, 0Fh,
-    // 43h) and the format only in Write.
-    EXPECT_EQ(reached, (238 + 9) * 5 + 4 * 4 + 5 * 1);
+    // 43h) and the 3 formats (05h, 06h, 07h) only in Write.
+    EXPECT_EQ(reached, (238 + 7) * 5 + 4 * 4 + 7 * 1);
 }
 
 }  // namespace

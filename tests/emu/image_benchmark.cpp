@@ -1,7 +1,8 @@
 // Benchmark of the resident image, from the emulator's instruction count (not a test): the
 // instructions the image executes per request (the classic functions, and the extended ones
-// through the routine behind the mode bytes or through the fallback), the routine's size and the
-// largest table that gets it, and the resident size for some table sizes. The images are filled
+// through the routine behind the mode bytes or through the fallback), a System write warned and
+// then repeated at once (the one-warning rule), the routine's and the rule's sizes and the largest
+// tables that get them, and the resident size for some table sizes. The images are filled
 // by the generator's own builder code. The sizes of the DOS programs are tools/program_sizes.sh's
 // part of the benchmark.
 #include <algorithm>
@@ -56,10 +57,11 @@ Regs extended(uint8_t function, uint16_t cylinder)
     return r;
 }
 
-uint64_t count(const std::vector<uint8_t>& image, const Regs& in, uint16_t cylinder = 0)
+// The instructions of the last of `times` runs of the request (the earlier ones leave the
+// one-warning rule's state behind; the BIOS clock stands still).
+uint64_t count(const std::vector<uint8_t>& image, const Regs& in, uint16_t cylinder = 0, int times = 1)
 {
     EmuPc pc;
-    pc.keys.assign({0x011B});   // for a warning screen
     pc.installFilter(segment, image);
     uint32_t lba = (uint32_t)cylinder * 16 * 63;
     std::vector<uint8_t> packet = {16, 0, 1, 0, 0, 0, 0, 0x30, (uint8_t)lba, (uint8_t)(lba >> 8),
@@ -67,9 +69,13 @@ uint64_t count(const std::vector<uint8_t>& image, const Regs& in, uint16_t cylin
     pc.write(EmuPc::linear(in.ds, in.si), packet);
     pc.countFrom = EmuPc::linear(segment, 0x100);
     pc.countTo = EmuPc::linear(segment, 0x100 + 0x30E);
-    pc.interrupt(0x13, in);
-    if (!pc.finished)
-        std::fprintf(stderr, "request did not return: %s\n", pc.stopReason.c_str());
+    for (int i = 0; i < times; i++) {
+        pc.keys.assign({0x011B});   // for a warning screen
+        pc.instructions = 0;
+        pc.interrupt(0x13, in);
+        if (!pc.finished)
+            std::fprintf(stderr, "request did not return: %s\n", pc.stopReason.c_str());
+    }
     return pc.instructions;
 }
 
@@ -112,12 +118,24 @@ int main()
     row("fallback: extended read 42h, 50 entries, Hidden, refused", count(withTable(50, 3), extended(0x42, 0)));
     row("fallback: extended write 43h, refused after the warning screen", count(withTable(50, 0), extended(0x43, 0)));
 
+    std::printf("\nSystem writes (the warning screen's BIOS calls not counted)\n");
+    const int withRule = largestTableWithOneWarning, withRuleAlone = largestTableWithOneWarningAlone;
+    row("write 03h, 1 entry, after the warning screen", count(withTable(1, 2), chs(0x03, 0)));
+    row("write 03h, 1 entry, repeated at once: refused, no warning", count(withTable(1, 2), chs(0x03, 0), 0, 2));
+    row("write 03h, " + entries(largest) + ", no rule: after the warning screen again",
+        count(withTable(largest, 2), chs(0x03, 0), 0, 2));
+    row("extended write 43h, 1 entry, repeated at once: refused, no warning",
+        count(withTable(1, 2), extended(0x43, 0), 0, 2));
+
     std::printf("\nExtended-request routine: %u bytes behind the mode bytes; tables of up to %d entries get it\n",
                 (unsigned)extendedRequestLength, largest);
+    std::printf("One-warning rule: %u bytes behind the routine, up to %d entries; without the routine (fallback)"
+                " behind the mode bytes, up to %d\n",
+                (unsigned)oneWarningLength, withRule, withRuleAlone);
 
     std::printf("\nResident bytes\n");
     std::printf("  %-8s %-22s %-30s\n", "entries", "device mode (break)", "program mode: bytes kept from the PSP on (whole paragraphs)");
-    for (int n : {1, 26, largest, largest + 1, 50}) {
+    for (int n : {1, withRule, withRule + 1, 26, largest, largest + 1, withRuleAlone, withRuleAlone + 1, 50}) {
         std::vector<uint8_t> image = withTable(n, 0);
         EmuPc program;
         program.psp = segment;
@@ -134,8 +152,10 @@ int main()
         device.start(0x2000, 0x297, s, true);
         device.start(0x2000, 0x2A6, Regs(), true);
         unsigned brk = device.word(EmuPc::linear(0x6000, 0x0E));
-        std::printf("  %-8d %-22u %u (%u bytes)%s\n", n, brk, kept, (kept + 15) / 16 * 16,
-                    n <= largest ? "   with the routine" : "");
+        const char* behind = n <= withRule ? "   with the routine and the rule"
+                             : n <= largest ? "   with the routine"
+                             : n <= withRuleAlone ? "   with the rule" : "";
+        std::printf("  %-8d %-22u %u (%u bytes)%s\n", n, brk, kept, (kept + 15) / 16 * 16, behind);
     }
     return 0;
 }

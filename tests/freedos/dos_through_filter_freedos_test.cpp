@@ -7,7 +7,8 @@
 // On a partition of type 06h the kernel uses the classic functions (02h, 03h); on one of type 0Eh
 // or 0Ch the extended ones (42h, 43h), which the filter judges by the same table through the
 // routine behind its mode bytes; a table too long for the routine gets the fallback, which
-// refuses every extended write after the warning. Each case's outcome is data in the table below.
+// refuses every extended write after the warning. DOS's tries of one refused write bring the
+// warning once. Each case's outcome is data in the table below.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -169,7 +170,13 @@ TEST_P(DosThroughFilterUnderFreedos, OnAFatPartition)
 
     const bool byDos = c.action != Action::WriteMbr && c.action != Action::ExtendedWriteBoot;
     if (c.expected == Outcome::WarnedAndRefused) {
-        EXPECT_GE(dos.warnings, 1);
+        // DOS tries a refused write again a few times before it asks what to do: the one-warning
+        // rule keeps those tries from bringing the warning again. A table too long for the rule
+        // behind its mode bytes warns at every try.
+        if (c.longTable)
+            EXPECT_GE(dos.warnings, 1);
+        else
+            EXPECT_EQ(dos.warnings, 1);
         expectWarningScreen(dos.firstWarning);
     } else {
         EXPECT_EQ(dos.warnings, 0);

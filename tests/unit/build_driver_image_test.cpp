@@ -130,14 +130,17 @@ TEST_F(BuildDriverImage, TheInitialTemplateHoldsTheFixedLayout)
         {"device name, its last byte a far return", 0x00A, text("Kolvex \xCB", 8)},
         {"near jump to the program entry", 0x012, {0xE9, 0x52, 0x02}},
         {"entryCount operand of mov cx", 0x069, {0xB9, 0x00, 0x00}},
-        {"extendedJump: near jump to the fallback that refuses extended reads (program offset 01ABh)",
-         0x031, {0xE9, 0x77, 0x00}},
-        {"fallback that passes extended reads: je to the warning at 00ADh, then passOn", 0x0A1, {0x74, 0x0A, 0x61}},
-        {"fallback that refuses extended reads: jne, then the warning's mov di, warningText", 0x0AB,
-         {0x75, 0x43, 0xBF, 0x29, 0x02}},
+        {"extendedJump: near jump to the fallback that refuses extended reads (program offset 01AEh)",
+         0x031, {0xE9, 0x7A, 0x00}},
+        {"fallback that passes extended reads: je to the warning at 00B0h, then passOn", 0x0A1, {0x74, 0x0D, 0x61}},
+        {"warnJump: System's near jump, to the warning at 00B0h while no rule is placed", 0x0AB, {0xE9, 0x02, 0x00}},
+        {"fallback that refuses extended reads: jne to refuse, then the warning's mov bp, warningText", 0x0AE,
+         {0x75, 0x44, 0xBD, 0x29, 0x02}},
+        {"stampJump: the warning's near jump, to refuse while no rule is placed", 0x0F1, {0xE9, 0x00, 0x00}},
+        {"the one-warning rule's state", 0x108, Bytes(7, 0)},
         {"savedVector operand of the far jump", 0x0A6, {0xEA, 0x00, 0x00, 0x00, 0x00}},
         {"warningText", 0x129, text("protected fields writing ! \aPress ESC", 37)},
-        {"classTable", 0x158, {0, 0, 1, 2, 0, 0x80, 0, 0, 0, 0, 1, 2, 0, 0, 1, 2}},
+        {"classTable", 0x158, {0, 0, 1, 2, 0, 0x80, 0x80, 0x80, 0, 0, 1, 2, 0, 0, 1, 2}},
         {"tableArea", 0x168, Bytes(250, 0)},
         {"early exit", 0x262, {0xB8, 0x00, 0x4C, 0xCD, 0x21}},
         {"keepEnd operand of mov dx", 0x28E, {0xBA, 0x67, 0x03}},
@@ -155,34 +158,54 @@ TEST_F(BuildDriverImage, TheInitialTemplateHoldsTheFixedLayout)
         EXPECT_LE(action, 0x213) << "mode " << mode;
     }
     // The refusing fallback's jne goes where modeDispatch sends Hidden intervals; the warning it
-    // falls into is where modeDispatch sends System intervals.
-    EXPECT_EQ(0x1AD + (int8_t)image[0x0AC], wordAt(image, 0x14E + 2 * 3));
-    EXPECT_EQ(wordAt(image, 0x14E + 2 * 2), 0x1AD);
+    // falls into is where System intervals end when no rule is placed: modeDispatch sends them to
+    // warnJump, whose template target is that warning.
+    EXPECT_EQ(0x1B0 + (int8_t)image[0x0AF], wordAt(image, 0x14E + 2 * 3));
+    EXPECT_EQ(wordAt(image, 0x14E + 2 * 2), 0x1AB);
+    EXPECT_EQ(0x1AE + wordAt(image, 0x0AC), 0x1B0);
 }
 
 // Behind the n mode bytes the routine, up to the largest table that leaves room for it in the
 // 250-byte table area; the near jump at 0031h goes there and the size fields keep it resident.
 // A longer table gets no routine and the jump to a fallback: the one that refuses extended reads
-// when a mode byte is Hidden or no mode, else the one that passes them.
+// when a mode byte is Hidden or no mode, else the one that passes them. Behind that the one-warning
+// rule when it fits too, the jumps at 00ABh and 00F1h leading to its bytes 0 and 2.
 TEST_F(BuildDriverImage, TheRoutineStandsBehindTheModeBytesOfEveryTableWithRoomForIt)
 {
     const Bytes& routine = assembledRoutine();
+    const Bytes& rule = assembledRule();
     const uint16_t length = (uint16_t)routine.size(), largest = (uint16_t)((250 - length) / 5);
+    const uint16_t largestWithBoth = (uint16_t)((250 - length - rule.size()) / 5);
     ASSERT_GE(largest, 26) << "the command line's tables of up to 26 rows get the routine";
-    for (uint16_t n : {(uint16_t)1, (uint16_t)13, (uint16_t)26, largest}) {
+    // Where the rule stands (0: nowhere), from the table area's start.
+    auto expectRule = [&](const Bytes& now, uint16_t n, uint16_t at, const std::string& what) {
+        uint16_t end = at ? (uint16_t)(at + rule.size()) : (uint16_t)(tableAt + 5 * n + (n <= largest ? length : 0));
+        if (at) {
+            EXPECT_EQ(Bytes(now.begin() + at, now.begin() + at + rule.size()), rule) << what;
+            EXPECT_EQ(wordAt(now, 0x0AC), (uint16_t)(0x100 + at - 0x1AE)) << what;
+            EXPECT_EQ(wordAt(now, 0x0F2), (uint16_t)(0x100 + at + 2 - 0x1F4)) << what;
+        } else {
+            EXPECT_EQ(wordAt(now, 0x0AC), 0x0002) << what << ": to the warning";
+            EXPECT_EQ(wordAt(now, 0x0F2), 0x0000) << what << ": to refuse";
+        }
+        EXPECT_EQ(Bytes(now.begin() + end, now.begin() + tableAt + 250), Bytes(tableAt + 250 - end, 0))
+            << what << ": the tail";
+        EXPECT_EQ(wordAt(now, keepEndAt), 0x100 + end) << what;
+        EXPECT_EQ(wordAt(now, breakOffsetAt), end) << what;
+    };
+    for (uint16_t n : {(uint16_t)1, (uint16_t)13, largestWithBoth, (uint16_t)(largestWithBoth + 1), (uint16_t)26,
+                       largest}) {
         SetUp();
         fill(table, ascending(n));
         ASSERT_EQ(buildDriverImage(table), 782) << n;
         Bytes now = currentTemplate();
         uint16_t end = (uint16_t)(tableAt + 5 * n);
         EXPECT_EQ(Bytes(now.begin() + end, now.begin() + end + length), routine) << n;
-        EXPECT_EQ(Bytes(now.begin() + end + length, now.begin() + tableAt + 250),
-                  Bytes(tableAt + 250 - end - length, 0)) << n << ": the tail behind the routine";
         EXPECT_EQ(wordAt(now, jumpAt), 0x100 + end - 0x134) << n;
-        EXPECT_EQ(wordAt(now, keepEndAt), 0x100 + end + length) << n;
-        EXPECT_EQ(wordAt(now, breakOffsetAt), end + length) << n;
+        expectRule(now, n, n <= largestWithBoth ? (uint16_t)(end + length) : 0, std::to_string(n) + " rows");
     }
 
+    const uint16_t largestWithRuleAlone = (uint16_t)((250 - rule.size()) / 5);
     struct {
         const char* what;
         uint16_t n;
@@ -190,8 +213,10 @@ TEST_F(BuildDriverImage, TheRoutineStandsBehindTheModeBytesOfEveryTableWithRoomF
         uint16_t fallback;
     } cases[] = {
         {"one row more than the largest, nothing Hidden", (uint16_t)(largest + 1), 4, 0x1A1},
-        {"one row more than the largest, one row Hidden", (uint16_t)(largest + 1), 3, 0x1AB},
-        {"fifty rows, one mode byte that is no mode", 50, 0xFF, 0x1AB},
+        {"one row more than the largest, one row Hidden", (uint16_t)(largest + 1), 3, 0x1AE},
+        {"the largest with the rule alone", largestWithRuleAlone, 0, 0x1A1},
+        {"one row more than that", (uint16_t)(largestWithRuleAlone + 1), 3, 0x1AE},
+        {"fifty rows, one mode byte that is no mode", 50, 0xFF, 0x1AE},
         {"fifty rows, nothing Hidden", 50, 0, 0x1A1},
     };
     for (auto& c : cases) {
@@ -203,10 +228,7 @@ TEST_F(BuildDriverImage, TheRoutineStandsBehindTheModeBytesOfEveryTableWithRoomF
         ASSERT_EQ(buildDriverImage(table), 782) << c.what;
         Bytes now = currentTemplate();
         EXPECT_EQ(wordAt(now, jumpAt), (uint16_t)(c.fallback - 0x134)) << c.what;
-        EXPECT_EQ(wordAt(now, keepEndAt), 0x268 + 5 * c.n) << c.what;
-        EXPECT_EQ(wordAt(now, breakOffsetAt), 0x168 + 5 * c.n) << c.what;
-        EXPECT_EQ(Bytes(now.begin() + tableAt + 5 * c.n, now.begin() + tableAt + 250),
-                  Bytes(250 - 5 * c.n, 0)) << c.what << ": no routine";
+        expectRule(now, c.n, c.n <= largestWithRuleAlone ? (uint16_t)(tableAt + 5 * c.n) : 0, c.what);
     }
 }
 
@@ -219,12 +241,18 @@ TEST_F(BuildDriverImage, OneRowGivesItsKeyBytesModeByteAndSizes)
     std::copy(entry, entry + 5, expected.begin() + tableAt);
     putWord(expected, countAt, 1);
     // The routine behind the mode byte, the near jump at 0031h to it (0x26D - 0x134), the sizes
-    // behind it.
+    // behind what follows it.
     const Bytes& routine = assembledRoutine();
     std::copy(routine.begin(), routine.end(), expected.begin() + 0x16D);
     putWord(expected, jumpAt, 0x0139);
-    putWord(expected, keepEndAt, (uint16_t)(0x026D + routine.size()));
-    putWord(expected, breakOffsetAt, (uint16_t)(0x016D + routine.size()));
+    // The one-warning rule behind the routine, the jumps at 00ABh and 00F1h to its bytes 0 and 2.
+    const Bytes& rule = assembledRule();
+    const uint16_t ruleAt = (uint16_t)(0x16D + routine.size());
+    std::copy(rule.begin(), rule.end(), expected.begin() + ruleAt);
+    putWord(expected, 0x0AC, (uint16_t)(0x100 + ruleAt - 0x1AE));
+    putWord(expected, 0x0F2, (uint16_t)(0x100 + ruleAt + 2 - 0x1F4));
+    putWord(expected, keepEndAt, (uint16_t)(0x100 + ruleAt + rule.size()));
+    putWord(expected, breakOffsetAt, (uint16_t)(ruleAt + rule.size()));
     expectTemplate(expected);
 }
 
@@ -293,6 +321,7 @@ TEST_F(BuildDriverImage, ACountBelowZeroIsTakenAsALargeUnsignedNumberAndRefused)
 TEST_F(BuildDriverImage, ALaterBuildLeavesTheEarlierBuildsBytesOnlyBehindItsOwn)
 {
     const uint16_t length = (uint16_t)assembledRoutine().size();
+    const uint16_t both = (uint16_t)(length + assembledRule().size());   // 10 rows get the rule too
     struct {
         int first, second;
         uint16_t keptFrom;   // table byte: from here to 250 the first build's bytes stay
@@ -300,7 +329,7 @@ TEST_F(BuildDriverImage, ALaterBuildLeavesTheEarlierBuildsBytesOnlyBehindItsOwn)
     } cases[] = {
         {40, 30, (uint16_t)(150 + length), (uint16_t)(0x02FE + length), (uint16_t)(0x01FE + length)},
         {50, 20, (uint16_t)(100 + length), (uint16_t)(0x02CC + length), (uint16_t)(0x01CC + length)},
-        {30, 10, (uint16_t)(50 + length), (uint16_t)(0x029A + length), (uint16_t)(0x019A + length)},
+        {30, 10, (uint16_t)(50 + both), (uint16_t)(0x029A + both), (uint16_t)(0x019A + both)},
         {10, 50, 250, 0x0362, 0x0262},
     };
     for (auto& c : cases) {

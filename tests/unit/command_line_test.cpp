@@ -151,8 +151,9 @@ TEST_F(CommandLine, WorkedExampleArgumentsLeaveSixRowsAndInstall)
                               "Hidden, so disabled for DOS: E:\n" + installationMessage);
     EXPECT_EQ(fakeDos.disableCalls, (std::vector<uint8_t>{FakeDos::flushMark, 4}));
     EXPECT_EQ(outcome.exitStatus, 3);
-    // keepEnd of six entries is 0268h + 30 and the extended-request routine; DOS keeps one byte more.
-    EXPECT_EQ(outcome.bytesKept, 0x268 + 30 + assembledRoutine().size() + 1);
+    // keepEnd of six entries is 0268h + 30, the extended-request routine and the one-warning rule;
+    // DOS keeps one byte more.
+    EXPECT_EQ(outcome.bytesKept, 0x268 + 30 + assembledRoutine().size() + assembledRule().size() + 1);
     // The notice comes before the installation: nothing of the generator runs after it starts.
     // Only the look for a filter already resident, which reads the vector, goes before it.
     const std::vector<std::string>& calls = fakeResidentDos.calls;
@@ -289,7 +290,7 @@ TEST_F(CommandLine, WithoutHardDisksTheFloppyRowsAreInstalled)
                                                {0, 0, 0, 2, data, 'A', R},
                                                {1, 0, 0, 1, boot, 'B', S},
                                                {1, 0, 0, 2, data, 'B', R}}));
-    EXPECT_EQ(outcome.bytesKept, 0x268 + 20 + assembledRoutine().size() + 1);
+    EXPECT_EQ(outcome.bytesKept, 0x268 + 20 + assembledRoutine().size() + assembledRule().size() + 1);
 }
 TEST_F(CommandLine, WithoutArgumentsTheEditorRunsAndTheBannerFollows)
 {

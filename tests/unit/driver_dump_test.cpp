@@ -72,11 +72,13 @@ std::string lineOf(const std::string& text, int i)
 
 const char columnHeads[] = "  #  drive  cyl  head  sec  mode    key        covers";
 const char checkedByTheTable[] = "extended functions: checked by the table";
+const char noSecondWarning[] = "a refusal repeated at once: no second warning";
 
-// The header line: the resident part runs to the mode bytes' end, or the routine's behind them.
+// The header line: the resident part runs to the mode bytes' end, or to the end of the routine and
+// the one-warning rule the builder placed behind them.
 std::string headerOf(unsigned n)
 {
-    unsigned resident = 0x168 + 5 * n + (n <= largestTableWithRoutine() ? assembledRoutine().size() : 0);
+    unsigned resident = residentImageBytes(n);
     return std::to_string(n) + (n == 1 ? " entry" : " entries") + "; resident " + std::to_string(resident) +
            " bytes as a device driver, " + std::to_string(resident + 0x101) + " bytes with its PSP as a program";
 }
@@ -125,6 +127,7 @@ TEST_F(DriverDump, ListsTheFileTheCommandLineWrites)
     EXPECT_EQ(dump.out,
               "Z.COM: driver file, " + headerOf(7) + "\n"
               "extended functions: checked by the table\n"
+              "a refusal repeated at once: no second warning\n"
               "  #  drive  cyl  head  sec  mode    key        covers\n"
               "  1  A:       0     0    0  Write   00000000   A: 0/0/0       up to HD0 0/0/1\n"
               "  2  HD0      0     0    1  System  80000001   HD0 0/0/1      up to HD0 0/1/2\n"
@@ -159,13 +162,14 @@ TEST_F(DriverDump, ListsTheFileTheEditorWrites)
     std::string listing = listingOf(file);
     EXPECT_EQ(lineOf(listing, 0), headerOf(13));
     EXPECT_EQ(lineOf(listing, 1), checkedByTheTable);
-    EXPECT_EQ(lineOf(listing, 2), columnHeads);
-    EXPECT_EQ(lineOf(listing, 3), "  1  A:       0     0    0  Write   00000000   A: 0/0/0       up to A: 0/0/2");
-    EXPECT_EQ(lineOf(listing, 5), "  3  B:       0     0    1  Write   01000001   B: 0/0/1       up to B: 0/0/2");
-    EXPECT_EQ(lineOf(listing, 7), "  5  HD0      0     0    1  System  80000001   HD0 0/0/1      up to HD0 0/1/1");
-    EXPECT_EQ(lineOf(listing, 8), "  6  HD0      0     1    1  System  80000041   HD0 0/1/1      up to HD0 0/1/2");
-    EXPECT_EQ(lineOf(listing, 15), " 13  HD0    800     1    2  Write   80C80042   HD0 800/1/2 to the end of all disks");
-    EXPECT_EQ(lineOf(listing, 16), "");
+    EXPECT_EQ(lineOf(listing, 2), noSecondWarning);
+    EXPECT_EQ(lineOf(listing, 3), columnHeads);
+    EXPECT_EQ(lineOf(listing, 4), "  1  A:       0     0    0  Write   00000000   A: 0/0/0       up to A: 0/0/2");
+    EXPECT_EQ(lineOf(listing, 6), "  3  B:       0     0    1  Write   01000001   B: 0/0/1       up to B: 0/0/2");
+    EXPECT_EQ(lineOf(listing, 8), "  5  HD0      0     0    1  System  80000001   HD0 0/0/1      up to HD0 0/1/1");
+    EXPECT_EQ(lineOf(listing, 9), "  6  HD0      0     1    1  System  80000041   HD0 0/1/1      up to HD0 0/1/2");
+    EXPECT_EQ(lineOf(listing, 16), " 13  HD0    800     1    2  Write   80C80042   HD0 800/1/2 to the end of all disks");
+    EXPECT_EQ(lineOf(listing, 17), "");
 
     // The same through the program.
     Result dump = run("--dump zonlok.com");
@@ -235,6 +239,7 @@ TEST_F(DriverDump, NamesTheFixedByteThatDiffers)
         {0x006, "strategy"}, {0x008, "interrupt routine"}, {0x00A, "name"}, {0x010, "name"},
         {0x011, "far return"}, {0x012, "near jump"}, {0x014, "near jump"},
         {0x069, "entry count (B9h)"}, {0x031, "extended functions (E9h)"}, {0x0A6, "far jump"},
+        {0x0AB, "System interval (E9h)"}, {0x0F1, "behind the warning screen (E9h)"},
         {0x129, "warning text"},
         {0x14D, "warning text"}, {0x158, "request class table"}, {0x167, "request class table"},
         {0x262, "early exit"}, {0x266, "early exit"}, {0x28E, "resident size (BAh)"},
@@ -249,10 +254,10 @@ TEST_F(DriverDump, NamesTheFixedByteThatDiffers)
         EXPECT_NE(failure.find(c.named), std::string::npos) << failure;
         EXPECT_NE(failure.find(at), std::string::npos) << failure;
     }
-    // The bytes behind the table and its routine are read by nothing: stale bytes of an earlier
-    // build are fine.
+    // The bytes behind the table, its routine and the one-warning rule are read by nothing: stale
+    // bytes of an earlier build are fine.
     Bytes stale = good;
-    for (size_t i = 15 + assembledRoutine().size(); i < 250; i++)
+    for (size_t i = 15 + assembledRoutine().size() + assembledRule().size(); i < 250; i++)
         stale[0x168 + i] = (uint8_t)(i * 7);
     listingOf(stale);
 }
@@ -260,14 +265,17 @@ TEST_F(DriverDump, NamesTheFixedByteThatDiffers)
 TEST_F(DriverDump, EveryByteThatNoBuildChangesIsChecked)
 {
     const Bytes good = driverFile({{0, W, 0, 1, 0x00}, {0, S, 0, 1, 0x80}, {0, W, 1, 2, 0x80}});
-    // What builds and installations write: the jump for the extended functions (032h), the entry
-    // count (06Ah), the saved vector (0A7h, filled when the filter is installed), the table area
-    // (168h, 250 bytes, the extended-request routine among them), the two size fields (28Fh, 2D4h).
-    // Every other byte is the same in every driver file.
+    // What builds, installations and the resident filter write: the jump for the extended functions
+    // (032h), the entry count (06Ah), the saved vector (0A7h, filled when the filter is installed),
+    // the jumps into the one-warning rule (0ACh, 0F2h), the rule's state (108h, 7 bytes, written by
+    // the filter when it refuses), the table area (168h, 250 bytes, the extended-request routine
+    // and the rule among them), the two size fields (28Fh, 2D4h). Every other byte is the same in
+    // every driver file.
     struct Span {
         unsigned from, length;
     };
-    const Span written[] = {{0x032, 2}, {0x06A, 2}, {0x0A7, 4}, {0x168, 250}, {0x28F, 2}, {0x2D4, 2}};
+    const Span written[] = {{0x032, 2}, {0x06A, 2}, {0x0A7, 4}, {0x0AC, 2}, {0x0F2, 2},
+                            {0x108, 7}, {0x168, 250}, {0x28F, 2}, {0x2D4, 2}};
     for (unsigned i = 0; i < 782; i++) {
         bool isWritten = false;
         for (const Span& span : written)
@@ -289,7 +297,9 @@ TEST_F(DriverDump, EveryByteThatNoBuildChangesIsChecked)
     };
     const Case cases[] = {
         {0x015, "filter code"},     {0x068, "filter code"},     {0x06C, "filter code"},
-        {0x0A5, "filter code"},     {0x0AB, "filter code"},     {0x113, "filter code"},
+        {0x0A5, "filter code"},     {0x0AE, "filter code"},     {0x0F0, "filter code"},
+        {0x0F4, "filter code"},     {0x107, "filter code"},     {0x10F, "filter code"},
+        {0x113, "filter code"},
         {0x114, "trace text"},      {0x128, "trace text"},      {0x14E, "mode dispatch"},
         {0x157, "mode dispatch"},   {0x267, "program entry"},   {0x28D, "program entry"},
         {0x291, "program entry"},   {0x296, "program entry"},   {0x297, "strategy routine"},
@@ -304,10 +314,13 @@ TEST_F(DriverDump, EveryByteThatNoBuildChangesIsChecked)
         EXPECT_NE(failure.find("the " + std::string(c.named) + " differs"), std::string::npos) << failure;
     }
 
-    // The saved vector holds whatever the installation found; the file is a driver file still.
+    // The saved vector holds whatever the installation found, the rule's state whatever the filter
+    // last refused; the file is a driver file still.
     Bytes installed = good;
     for (int i = 0; i < 4; i++)
         installed[0x0A7 + i] = (uint8_t)(0x11 * (i + 1));
+    for (int i = 0; i < 7; i++)
+        installed[0x108 + i] = (uint8_t)(0xF0 - 0x13 * i);
     listingOf(installed);
 
     // Through the program: one changed byte of the strategy routine.
@@ -340,26 +353,34 @@ TEST_F(DriverDump, ChecksTheEntryCountTheSizeFieldsAndTheModes)
 
     // The limits: one entry and fifty.
     std::string one = listingOf(driverFile({{0, I, 0, 1, 0x00}}));
-    EXPECT_EQ(lineOf(one, 0), "1 entry; resident " + std::to_string(365 + assembledRoutine().size()) +
-                                  " bytes as a device driver, " + std::to_string(622 + assembledRoutine().size()) +
-                                  " bytes with its PSP as a program");
+    const size_t behind = assembledRoutine().size() + assembledRule().size();
+    EXPECT_EQ(lineOf(one, 0), "1 entry; resident " + std::to_string(365 + behind) + " bytes as a device driver, " +
+                                  std::to_string(622 + behind) + " bytes with its PSP as a program");
     EXPECT_EQ(lineOf(one, 1), checkedByTheTable);
-    EXPECT_EQ(lineOf(one, 3), "  1  A:       0     0    1  Ignore  00000001   A: 0/0/1 to the end of all disks");
+    EXPECT_EQ(lineOf(one, 2), noSecondWarning);
+    EXPECT_EQ(lineOf(one, 4), "  1  A:       0     0    1  Ignore  00000001   A: 0/0/1 to the end of all disks");
     std::vector<ExpectedRow> rows;
     for (uint16_t c = 0; c < 50; c++)
         rows.push_back({(uint16_t)(c * 20), (uint16_t)(c % 5), 0, 1, 0x81});
     std::string fifty = listingOf(driverFile(rows));
     EXPECT_EQ(lineOf(fifty, 0), "50 entries; resident 610 bytes as a device driver, 867 bytes with its PSP as a program");
-    EXPECT_EQ(lineOf(fifty, 52), " 50  HD1    980     0    1  Ignore  81F50001   HD1 980/0/1 to the end of all disks");
+    EXPECT_EQ(lineOf(fifty, 53), " 50  HD1    980     0    1  Ignore  81F50001   HD1 980/0/1 to the end of all disks");
 }
 
 // What the filter does with the extended functions: the routine behind the mode bytes up to the
-// largest table with room for it, the fallback beyond; a file whose routine, jump or sizes do not
-// fit its table is refused.
+// largest table with room for it, the fallback beyond; and whether a refusal repeated at once is
+// warned again: not where the one-warning rule fits behind the routine, or without the routine
+// behind the mode bytes. A file whose routine, rule, jumps or sizes do not fit its table is refused.
 TEST_F(DriverDump, SaysWhatTheFilterDoesWithTheExtendedFunctions)
 {
     const uint16_t largest = largestTableWithRoutine();
+    const uint16_t withBoth = (uint16_t)((250 - assembledRoutine().size() - assembledRule().size()) / 5);
+    const uint16_t withRule = (uint16_t)((250 - assembledRule().size()) / 5);
     const std::string over = " rows is over " + std::to_string(largest);
+    auto everyTime = [](int n, int limit) {
+        return "a refusal repeated: the warning every time, table of " + std::to_string(n) + " rows is over " +
+               std::to_string(limit);
+    };
     auto rowsOf = [](int n, uint16_t lastMode) {
         std::vector<ExpectedRow> rows;
         for (int c = 0; c < n; c++)
@@ -369,20 +390,35 @@ TEST_F(DriverDump, SaysWhatTheFilterDoesWithTheExtendedFunctions)
     struct {
         int n;
         uint16_t lastMode;
-        std::string line;
+        std::string line, warningLine;
     } cases[] = {
-        {largest, H, checkedByTheTable},
-        {largest + 1, I, "all extended writes refused: table of " + std::to_string(largest + 1) + over},
-        {50, H, "all extended writes refused: table of 50" + over + ", and all extended reads: it holds a Hidden interval"},
+        {withBoth, W, checkedByTheTable, noSecondWarning},
+        {withBoth + 1, S, checkedByTheTable, everyTime(withBoth + 1, withBoth)},
+        {largest, H, checkedByTheTable, everyTime(largest, withBoth)},
+        {largest + 1, I, "all extended writes refused: table of " + std::to_string(largest + 1) + over, noSecondWarning},
+        {withRule, H,
+         "all extended writes refused: table of " + std::to_string(withRule) + over +
+             ", and all extended reads: it holds a Hidden interval",
+         noSecondWarning},
+        {withRule + 1, W, "all extended writes refused: table of " + std::to_string(withRule + 1) + over,
+         everyTime(withRule + 1, withRule)},
+        {50, H, "all extended writes refused: table of 50" + over + ", and all extended reads: it holds a Hidden interval",
+         everyTime(50, withRule)},
     };
     for (auto& c : cases) {
         std::string listing = listingOf(driverFile(rowsOf(c.n, c.lastMode)));
         EXPECT_EQ(lineOf(listing, 0), headerOf(c.n)) << c.n;
         EXPECT_EQ(lineOf(listing, 1), c.line) << c.n;
+        EXPECT_EQ(lineOf(listing, 2), c.warningLine) << c.n;
     }
 
     const Bytes routined = driverFile(rowsOf(3, W)), fallback = driverFile(rowsOf(50, W));
-    const uint16_t routineAt = 0x168 + 15;
+    const uint16_t routineAt = 0x168 + 15, ruleAt = (uint16_t)(routineAt + assembledRoutine().size());
+    auto hexOf = [](unsigned value) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%03Xh", value);
+        return std::string(text);
+    };
     struct {
         const char* what;
         Bytes bytes;
@@ -399,6 +435,16 @@ TEST_F(DriverDump, SaysWhatTheFilterDoesWithTheExtendedFunctions)
         {"sizes without the routine", routined, 0x28F, (uint16_t)(0x268 + 15), "resident size fields"},
         {"sizes with a routine a long table has no room for", fallback, 0x2D4,
          (uint16_t)(0x168 + 250 + assembledRoutine().size()), "resident size fields"},
+        {"a byte of the rule", routined, (uint16_t)(ruleAt + 20),
+         (uint16_t)((routined[ruleAt + 20] ^ 0x01) | routined[ruleAt + 21] << 8),
+         "one-warning rule behind its mode bytes differs at offset " + hexOf(ruleAt + 20)},
+        {"System's jump to the warning beside the rule", routined, 0x0AC, 0x0002,
+         "jump for System intervals (to 01B0h)"},
+        {"the warning's jump to refuse beside the rule", routined, 0x0F2, 0x0000,
+         "jump for the end of the warning screen (to 01F4h)"},
+        {"System's jump into a rule a long table has no room for", fallback, 0x0AC,
+         (uint16_t)(0x100 + 0x168 + 250 - 0x1AE), "jump for System intervals"},
+        {"sizes without the rule", routined, 0x2D4, (uint16_t)(ruleAt), "resident size fields"},
     };
     for (auto& d : damaged) {
         Bytes bad = d.bytes;
@@ -421,16 +467,16 @@ TEST_F(DriverDump, EachEntryCoversWhatTheFiltersScanGivesIt)
         {100, W, 0, 1, 0x80},   // below the key before it: governs what the one before cannot
         {950, R, 0, 1, 0x80},   // from HD0 950/0/1
     }));
-    EXPECT_EQ(lineOf(listing, 3), "  1  B:       0     0    1  Read    01000001   the start of all disks up to HD0 0/0/1");
-    EXPECT_EQ(lineOf(listing, 4), "  2  HD0      0     0    1  Hidden  80000001   nothing: a key before it is not below the next key");
-    EXPECT_EQ(lineOf(listing, 5), "  3  HD0      0     0    1  System  80000001   HD0 0/0/1      up to HD0 900/0/1");
-    EXPECT_EQ(lineOf(listing, 6), "  4  HD0    900     0    1  Ignore  80E10001   nothing: a key before it is not below the next key");
-    EXPECT_EQ(lineOf(listing, 7), "  5  HD0    100     0    1  Write   80190001   HD0 900/0/1    up to HD0 950/0/1");
-    EXPECT_EQ(lineOf(listing, 8), "  6  HD0    950     0    1  Read    80ED8001   HD0 950/0/1 to the end of all disks");
+    EXPECT_EQ(lineOf(listing, 4), "  1  B:       0     0    1  Read    01000001   the start of all disks up to HD0 0/0/1");
+    EXPECT_EQ(lineOf(listing, 5), "  2  HD0      0     0    1  Hidden  80000001   nothing: a key before it is not below the next key");
+    EXPECT_EQ(lineOf(listing, 6), "  3  HD0      0     0    1  System  80000001   HD0 0/0/1      up to HD0 900/0/1");
+    EXPECT_EQ(lineOf(listing, 7), "  4  HD0    900     0    1  Ignore  80E10001   nothing: a key before it is not below the next key");
+    EXPECT_EQ(lineOf(listing, 8), "  5  HD0    100     0    1  Write   80190001   HD0 900/0/1    up to HD0 950/0/1");
+    EXPECT_EQ(lineOf(listing, 9), "  6  HD0    950     0    1  Read    80ED8001   HD0 950/0/1 to the end of all disks");
     // A file the generator writes is in ascending key order; this one is named out of it at its
     // first key below the one before (an equal key is in order).
-    EXPECT_EQ(lineOf(listing, 9), "  not in ascending key order from entry 5: each entry governs only what it covers");
-    EXPECT_EQ(lineOf(listing, 10), "");
+    EXPECT_EQ(lineOf(listing, 10), "  not in ascending key order from entry 5: each entry governs only what it covers");
+    EXPECT_EQ(lineOf(listing, 11), "");
 }
 
 TEST_F(DriverDump, AFileThatCannotBeReadIsStatusTwo)

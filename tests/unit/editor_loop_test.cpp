@@ -394,10 +394,12 @@ TEST_F(EditorLoop, RowsListedOutOfDiskOrderAreShownAndSavedByAddress)
     std::vector<std::string> lines;
     for (size_t at = 0, end; (end = listing.find('\n', at)) != std::string::npos; at = end + 1)
         lines.push_back(listing.substr(at, end - at));
-    // Behind the sizes and the extended functions' line, the column heads, then the entries.
-    ASSERT_EQ(lines.size(), shown.size() + 3);
+    // Behind the sizes, the extended functions' line and the one-warning rule's, the column heads,
+    // then the entries.
+    ASSERT_EQ(lines.size(), shown.size() + 4);
     EXPECT_EQ(lines[1], "extended functions: checked by the table");
-    lines.erase(lines.begin(), lines.begin() + 3);
+    EXPECT_EQ(lines[2], "a refusal repeated at once: no second warning");
+    lines.erase(lines.begin(), lines.begin() + 4);
     EXPECT_EQ(lines, listingOfAscendingRows(expectedRowsOf(shown)));
     workingTable.cursorBox.close();
     workingTable.listWindow.close();

@@ -117,7 +117,8 @@ std::string sampleListing(const std::vector<const char*>& modes)
     return text;
 }
 
-// The --dump summary of a table of n rows: its resident size (the routine behind up to 37 rows).
+// The --dump summary of a table of n rows: its resident size (the routine behind up to 32 rows,
+// the one-warning rule behind up to 19 and from 33 to 36).
 std::string summaryOf(unsigned n)
 {
     unsigned resident = residentImageBytes(n);

@@ -78,7 +78,7 @@ TEST_F(InstallIntoMemory, CopiesTheImageHooksTheVectorReleasesTheEnvironmentAndS
         savedWhenHooked = (uint32_t)fakeResidentDos.wordAt(program, 0x100 + 0x0A7 + 2) << 16 |
                           fakeResidentDos.wordAt(program, 0x100 + 0x0A7);
     };
-    const uint16_t kept = (uint16_t)(0x268 + 30 + assembledRoutine().size() + 1);
+    const uint16_t kept = (uint16_t)(0x268 + 30 + assembledRoutine().size() + assembledRule().size() + 1);
     EXPECT_EQ(install(6), kept);
     EXPECT_EQ(savedWhenHooked, (uint32_t)previousSegment << 16 | previousOffset);
 
@@ -107,15 +107,23 @@ TEST_F(InstallIntoMemory, CopiesTheImageHooksTheVectorReleasesTheEnvironmentAndS
     EXPECT_EQ(fakeDos.output, "");
 }
 
+// What stays resident behind the mode bytes: the routine and the one-warning rule where both fit,
+// then the routine alone, then the rule alone, then nothing.
 TEST_F(InstallIntoMemory, KeepsThePrefixAndTheImageThroughTheRoutineOrTheLastModeBytePlusOne)
 {
-    const uint16_t routine = (uint16_t)assembledRoutine().size();
+    const uint16_t routine = (uint16_t)assembledRoutine().size(), rule = (uint16_t)assembledRule().size();
+    const int withBoth = (250 - routine - rule) / 5, withRule = (250 - rule) / 5;
     const struct {
         int entries;
         uint16_t kept;
-    } cases[] = {{1, (uint16_t)(0x026D + routine + 1)}, {13, (uint16_t)(0x268 + 65 + routine + 1)},
+    } cases[] = {{1, (uint16_t)(0x026D + routine + rule + 1)},
+                 {13, (uint16_t)(0x268 + 65 + routine + rule + 1)},
+                 {withBoth, (uint16_t)(0x0268 + 5 * withBoth + routine + rule + 1)},
+                 {withBoth + 1, (uint16_t)(0x0268 + 5 * withBoth + 5 + routine + 1)},
                  {largestTableWithRoutine(), (uint16_t)(0x0268 + 5 * largestTableWithRoutine() + routine + 1)},
-                 {largestTableWithRoutine() + 1, (uint16_t)(0x0268 + 5 * largestTableWithRoutine() + 5 + 1)},
+                 {largestTableWithRoutine() + 1, (uint16_t)(0x0268 + 5 * largestTableWithRoutine() + 5 + rule + 1)},
+                 {withRule, (uint16_t)(0x0268 + 5 * withRule + rule + 1)},
+                 {withRule + 1, (uint16_t)(0x0268 + 5 * withRule + 5 + 1)},
                  {50, 0x0362 + 1}};
     for (const auto& c : cases) {
         SetUp();

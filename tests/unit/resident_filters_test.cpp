@@ -185,9 +185,13 @@ TEST_F(ResidentFiltersTest, AResidentFilterMatchesTheBuiltTableOnlyWhenItsTableI
         Entries resident;
         bool device;
         bool same;
+        bool refusedOnce = false;   // the one-warning rule's state set, as after a warned refusal
     } cases[] = {
         {"the same table as a device driver (its header and saved vector changed)", threeRows, true, true},
         {"the same table as a program", threeRows, false, true},
+        {"the same table as a device driver that has refused a write", threeRows, true, true, true},
+        {"the same table as a program that has refused a write", threeRows, false, true, true},
+        {"one mode differs, after a refusal", {{0x00000000, W}, {0x80000001, S}, {0x80000042, H}}, true, false, true},
         {"one mode differs", {{0x00000000, W}, {0x80000001, S}, {0x80000042, H}}, false, false},
         {"one key differs", {{0x00000000, W}, {0x80000001, S}, {0x80000043, R}}, true, false},
         {"one entry more", {{0x00000000, W}, {0x80000001, S}, {0x80000042, R}, {0x81000001, S}}, false, false},
@@ -197,10 +201,10 @@ TEST_F(ResidentFiltersTest, AResidentFilterMatchesTheBuiltTableOnlyWhenItsTableI
         SetUp();
         ResidentMachine pc(program);
         pc.hookForeign(0x0000);   // the handler the filter saves: not 0000:0000 as in the file
-        if (c.device)
-            pc.loadDevice(driverFile(c.resident));
-        else
-            pc.runProgram(driverFile(c.resident));
+        // The image starts at a device driver's load segment, at offset 100h of a program's.
+        uint16_t segment = c.device ? pc.loadDevice(driverFile(c.resident)) : pc.runProgram(driverFile(c.resident));
+        for (uint16_t i = 0; c.refusedOnce && i < 7; i++)
+            fakeResidentDos.setByte(segment, (uint16_t)((c.device ? 0 : 0x100) + 0x108 + i), (uint8_t)(0x91 + i));
         ASSERT_EQ(buildDriverImage(table), 782);
         ResidentFilters found;
         findResidentFilters(found);

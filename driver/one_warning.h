@@ -1,0 +1,16 @@
+// The one-warning rule, assembled from driver/one_warning.asm at build time: the resident code that
+// refuses a request the user has just seen refused without a second warning. The builder places it
+// behind the table's mode bytes, behind the extended-request routine when that is there too
+// (driver/place_extended_request.h).
+#pragma once
+
+#include <stdint.h>
+
+#include "driver/image_layout.h"
+#include "one_warning_length.h"   // generated: oneWarningLength
+
+extern const uint8_t oneWarningRoutine[oneWarningLength];
+
+// Where the filter's two jumps lead into it: warnJump to its first byte, stampJump (behind the
+// warning screen) to the stamp (one_warning.asm asserts the offset).
+enum : uint16_t { oneWarningStampOffset = 2 };

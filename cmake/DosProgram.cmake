@@ -5,11 +5,13 @@
 # went (tools/program_sizes.sh sums them by folder). Data keeps the alignment of its type
 # (-malign-data=abi): the wider alignment of arrays by default only pads the file. The stack keeps
 # 4-byte alignment (-mpreferred-stack-boundary=2): nothing here needs more, and the default of 16
-# costs every function that calls another its stack adjustments.
+# costs every function that calls another its stack adjustments. Arguments go in registers
+# (-mregparm=3): every call then saves its pushes and the callee its loads from the stack; nothing
+# calls into the compiled code from outside it but the start-up, whose main routine takes none.
 set(DOS_CXX_FLAGS
     -m16 -march=i386 -Os -ffreestanding -fno-pie -fno-pic -fno-stack-protector -fcf-protection=none
     -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-asynchronous-unwind-tables
-    -ffunction-sections -fdata-sections -malign-data=abi -mpreferred-stack-boundary=2 -nostdlib -nostdinc++ -fno-delete-null-pointer-checks
+    -ffunction-sections -fdata-sections -malign-data=abi -mpreferred-stack-boundary=2 -mregparm=3 -nostdlib -nostdinc++ -fno-delete-null-pointer-checks
     -Wall -Wextra)
 
 set(DOS_LINK_FLAGS

@@ -1,8 +1,6 @@
 #include "driver/driver_table.h"
 
 namespace {
-uint16_t wordAt(const uint8_t* bytes, uint16_t offset) { return (uint16_t)(bytes[offset] | bytes[offset + 1] << 8); }
-
 // 1 when the image holds `code` at `at`; else where names the first byte that differs.
 int holdsCode(const uint8_t* image, uint16_t at, const uint8_t* code, uint16_t length, uint16_t* where)
 {
@@ -18,7 +16,7 @@ int holdsCode(const uint8_t* image, uint16_t at, const uint8_t* code, uint16_t l
 TableReading readDriverTable(const uint8_t* image, DriverTable& table, uint16_t* where)
 {
     *where = 0;
-    uint16_t n = wordAt(image, entryCountField);
+    uint16_t n = imageWordAt(image, entryCountField);
     table.count = n;
     if (n < 1 || n > tableCapacity)
         return tableCountOutOfRange;
@@ -49,7 +47,7 @@ TableReading readDriverTable(const uint8_t* image, DriverTable& table, uint16_t*
         {stampJumpField, stampTargetOf(table.extended, n), tableStampJumpMisplaced},
     };
     for (const auto& jump : jumps) {
-        *where = (uint16_t)(wordAt(image, jump.field) + jump.field + 2);
+        *where = (uint16_t)(imageWordAt(image, jump.field) + jump.field + 2);
         if (*where != jump.target)
             return jump.misplaced;
     }

@@ -57,3 +57,9 @@ enum ImageLayout : uint16_t {
 };
 
 enum : uint16_t { tableCapacity = 50 };
+
+// The little-endian word at offset of an image (a file's bytes, a resident copy, the template).
+inline uint16_t imageWordAt(const uint8_t* image, uint16_t offset)
+{
+    return (uint16_t)(image[offset] | image[offset + 1] << 8);
+}

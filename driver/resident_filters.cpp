@@ -29,8 +29,8 @@ int isOurs(uint16_t segment, LoadedAs* loadedAs)
             !writtenBy(i, 0, writtenByBuild | writtenByInstall | writtenByDeviceInit | writtenAtRunTime))
             return 0;
     // A device driver's INIT points both routine offsets at the far return; a program's keep them.
-    uint16_t strategy = (uint16_t)(imageBytes[headerStrategy] | imageBytes[headerStrategy + 1] << 8);
-    uint16_t interrupt = (uint16_t)(imageBytes[headerInterrupt] | imageBytes[headerInterrupt + 1] << 8);
+    uint16_t strategy = imageWordAt(imageBytes, headerStrategy);
+    uint16_t interrupt = imageWordAt(imageBytes, headerInterrupt);
     if (strategy == farReturnByte && interrupt == farReturnByte)
         *loadedAs = loadedAsDevice;
     else if (strategy == templateWord(headerStrategy) && interrupt == templateWord(headerInterrupt))

@@ -63,11 +63,6 @@ const NamedRegion* regionAt(unsigned offset)
     return found;
 }
 
-uint16_t wordAt(const std::vector<uint8_t>& bytes, size_t offset)
-{
-    return (uint16_t)(bytes[offset] | bytes[offset + 1] << 8);
-}
-
 std::string hex(unsigned value, int digits)
 {
     char text[16];
@@ -144,7 +139,7 @@ int checkDriverFile(const std::vector<uint8_t>& bytes, DriverTable& table, std::
         return 0;
     }
     unsigned n = table.count, residentEnd = table.residentEnd;
-    unsigned keepEnd = wordAt(bytes, keepEndField), breakOffset = wordAt(bytes, breakOffsetField);
+    unsigned keepEnd = imageWordAt(bytes.data(), keepEndField), breakOffset = imageWordAt(bytes.data(), breakOffsetField);
     if (keepEnd != programOffsetBase + residentEnd || breakOffset != residentEnd) {
         failure = "not a driver file: its resident size fields (" + hex(keepEnd, 4) + ", " +
                   hex(breakOffset, 4) + ") do not fit its " + std::to_string(n) + " entries";

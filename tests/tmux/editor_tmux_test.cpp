@@ -429,14 +429,13 @@ TEST(EditorWithoutAScreen, ADumbTerminalOrNoTerminalTypeIsRefusedWithAMessage)
         std::string pane = s.capture();
         EXPECT_NE(pane.find(c.message), std::string::npos) << pane;
         EXPECT_NE(pane.find("status=1"), std::string::npos) << pane;
-        // The disk's geometry line, said before the editor starts, and nothing else (the pane
-        // breaks long lines, so line ends are left out of the comparison).
-        std::string joined;
-        for (char ch : pane)
-            if (ch != '\n')
-                joined += ch;
-        EXPECT_EQ(joined.rfind("BEFOREHD0 " + disk + ": 16 heads x 63 sectors, from its partition tabledskward: ", 0), 0u)
-            << "nothing else on the screen:\n" << pane;
+        // The disk's geometry line, said before the editor starts, and nothing else; the lines
+        // are compared as written, wherever the terminal wrapped a long path.
+        EXPECT_EQ(s.captureLines().rfind("BEFORE\nHD0 " + disk + ": 16 heads x 63 sectors, from its partition table\n" +
+                                             "dskward: ",
+                                         0),
+                  0u)
+            << "nothing else on the screen:\n" << s.captureLines();
         EXPECT_EQ(pane.find("F8 Sorting"), std::string::npos) << pane;
     }
 }

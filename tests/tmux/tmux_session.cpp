@@ -72,10 +72,10 @@ void TmuxSession::resize(int columns, int rows)
 
 void TmuxSession::sendText(const std::string& text) { tmux("send-keys -t t -l " + shellQuote(text)); }
 
-std::string TmuxSession::capture() const
+namespace {
+// Trailing blanks of each line carry no meaning for a reader.
+std::string withoutTrailingBlanks(const std::string& pane)
 {
-    std::string pane = tmux("capture-pane -p -t t");
-    // Trailing blanks of each line carry no meaning for a reader.
     std::string out;
     size_t start = 0;
     while (start < pane.size()) {
@@ -90,6 +90,11 @@ std::string TmuxSession::capture() const
     }
     return out;
 }
+}  // namespace
+
+std::string TmuxSession::capture() const { return withoutTrailingBlanks(tmux("capture-pane -p -t t")); }
+
+std::string TmuxSession::captureLines() const { return withoutTrailingBlanks(tmux("capture-pane -p -J -t t")); }
 
 std::string TmuxSession::captureWithAttributes() const { return tmux("capture-pane -p -e -t t"); }
 

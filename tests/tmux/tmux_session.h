@@ -23,6 +23,10 @@ public:
     void sendText(const std::string& text);
     // The visible pane, one line per screen row, trailing blanks removed.
     std::string capture() const;
+    // The pane as the program wrote its lines: rows the terminal wrapped are joined again
+    // (capture-pane -J), trailing blanks removed. Long lines (a path in a message) then compare
+    // whatever the width they wrapped at.
+    std::string captureLines() const;
     // The same with the colours and attributes as escape sequences (capture-pane -e); the state
     // runs on from one line to the next.
     std::string captureWithAttributes() const;

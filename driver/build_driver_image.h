@@ -4,14 +4,13 @@
 
 #include <stdint.h>
 
+#include "driver/disk_key.h"
 #include "table/interval_table.h"
 
-// A row's DiskKey: drive in bits 31-24, cylinder 23-14, head 13-6, sector 5-0; each value cut to
-// its field's width, nothing else enters the key.
+// A row's DiskKey (driver/disk_key.h).
 inline uint32_t diskKeyOfRow(const TableRow& row)
 {
-    return (uint32_t)(row.drive.stored & 0xFF) << 24 | (uint32_t)(row.cylinder.stored & 0x3FF) << 14 |
-           (uint32_t)(row.head.stored & 0xFF) << 6 | (uint32_t)(row.sector.stored & 0x3F);
+    return diskKey(row.drive.stored, row.cylinder.stored, row.head.stored, row.sector.stored);
 }
 
 // 782, the length of the driver file, when built; 0 when the table has more rows than the image

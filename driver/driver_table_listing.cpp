@@ -1,5 +1,7 @@
 #include "driver/driver_table_listing.h"
 
+#include "driver/disk_key.h"
+
 namespace {
 const char* const modeNames[] = {"Write", "Read", "System", "Hidden", "Ignore"};
 
@@ -43,9 +45,9 @@ void addDriveName(TextLine& line, uint8_t drive)
 
 void addDiskKey(TextLine& line, uint32_t key)
 {
-    addDriveName(line, (uint8_t)(key >> 24));
-    line.addChar(' ').addDecimal((key >> 14) & 0x3FF).addChar('/').addDecimal((key >> 6) & 0xFF);
-    line.addChar('/').addDecimal(key & 0x3F);
+    addDriveName(line, keyDrive(key));
+    line.addChar(' ').addDecimal(keyCylinder(key)).addChar('/').addDecimal(keyHead(key));
+    line.addChar('/').addDecimal(keySector(key));
 }
 
 const char* accessModeName(uint8_t mode) { return mode < sizeof modeNames / sizeof modeNames[0] ? modeNames[mode] : "?"; }
@@ -66,9 +68,9 @@ void addEntryColumns(TextLine& line, const DriverTable& table, uint16_t i)
 {
     uint32_t key = table.entries[i].key;
     uint8_t start = line.length;
-    addDriveName(line, (uint8_t)(key >> 24));
-    line.padTo((uint8_t)(start + driveWidth)).add(" ").addDecimal((key >> 14) & 0x3FF, 4).add("  ");
-    line.addDecimal((key >> 6) & 0xFF, 4).add("  ").addDecimal(key & 0x3F, 3).add("  ");
+    addDriveName(line, keyDrive(key));
+    line.padTo((uint8_t)(start + driveWidth)).add(" ").addDecimal(keyCylinder(key), 4).add("  ");
+    line.addDecimal(keyHead(key), 4).add("  ").addDecimal(keySector(key), 3).add("  ");
     start = line.length;
     line.add(accessModeName(table.entries[i].mode)).padTo((uint8_t)(start + modeWidth)).add("  ");
     line.addHex(key, 8).add("   ");

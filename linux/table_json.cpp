@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "driver/disk_key.h"
 #include "driver/driver_table_listing.h"
 
 namespace {
@@ -22,11 +23,11 @@ std::string keyText(uint32_t key)
 // Drive, cylinder, head and sector as a key holds them.
 void setAddress(JsonValue& object, uint32_t key)
 {
-    object.set("drive", jsonString(driveName((uint8_t)(key >> 24))));
-    object.set("bios", jsonNumber(key >> 24));
-    object.set("cylinder", jsonNumber((key >> 14) & 0x3FF));
-    object.set("head", jsonNumber((key >> 6) & 0xFF));
-    object.set("sector", jsonNumber(key & 0x3F));
+    object.set("drive", jsonString(driveName(keyDrive(key))));
+    object.set("bios", jsonNumber(keyDrive(key)));
+    object.set("cylinder", jsonNumber(keyCylinder(key)));
+    object.set("head", jsonNumber(keyHead(key)));
+    object.set("sector", jsonNumber(keySector(key)));
 }
 
 JsonValue coversJson(const EntryCover& cover)

@@ -5,10 +5,10 @@
 namespace {
 void placeRow(TableRow& row, uint32_t key, uint8_t mode)
 {
-    row.drive.stored = (uint16_t)(key >> 24);
-    row.cylinder.stored = (uint16_t)((key >> 14) & 0x3FF);
-    row.head.stored = (uint16_t)((key >> 6) & 0xFF);
-    row.sector.stored = (uint16_t)(key & 0x3F);
+    row.drive.stored = keyDrive(key);
+    row.cylinder.stored = keyCylinder(key);
+    row.head.stored = keyHead(key);
+    row.sector.stored = keySector(key);
     row.mode.stored = mode;
     row.kindLetter.stored = (uint8_t)(kindData | noLetter << 3);
 }

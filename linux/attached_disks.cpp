@@ -1,5 +1,7 @@
 #include "linux/attached_disks.h"
 
+#include <cstdio>
+
 #include "screen/host/disk_images.h"
 
 namespace {
@@ -29,4 +31,10 @@ std::string attachedDiskLines()
             lines += name + "a GPT disk: DOS sees only its protective entry (type EEh), a partition without a letter\n";
     }
     return lines;
+}
+
+void sayAttachedDisks()
+{
+    std::fputs(attachedDiskLines().c_str(), stdout);
+    std::fflush(stdout);
 }

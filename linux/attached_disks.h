@@ -8,3 +8,7 @@
 // One line per attached disk ("HD0 disk.img: 255 heads x 63 sectors, from its partition table"),
 // and one more for each GPT disk; every line ends in '\n'.
 std::string attachedDiskLines();
+
+// The same on standard output at once, before the survey reads the disks (or the editor takes the
+// terminal).
+void sayAttachedDisks();

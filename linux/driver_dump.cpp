@@ -106,13 +106,6 @@ std::string tableFailure(TableReading reading, uint16_t where, const DriverTable
 
 }  // namespace
 
-std::string diskKeyText(uint32_t key)
-{
-    TextLine line;
-    addDiskKey(line, key);
-    return line.text;
-}
-
 int checkDriverFile(const std::vector<uint8_t>& bytes, DriverTable& table, std::string& failure)
 {
     failure.clear();

@@ -36,6 +36,3 @@ int loadDriverFile(const char* path, DriverTable& table);
 // standard output: 0; or the status of loadDriverFile; or 1 after the line "dskward: standard
 // output: ..." when the listing could not be written.
 int dumpDriverFile(const char* path, int json);
-
-// A disk address as the listing writes it: "HD0 12/3/45" (drive, cylinder/head/sector).
-std::string diskKeyText(uint32_t key);

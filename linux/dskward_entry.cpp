@@ -264,13 +264,6 @@ int checkDosWay(const HostOptions& options, RunWay way)
     return optionsRead;
 }
 
-// The geometry each disk is read with, before the survey reads it.
-void sayAttachedDisks()
-{
-    std::fputs(attachedDiskLines().c_str(), stdout);
-    std::fflush(stdout);
-}
-
 int attachDisks(const HostOptions& options)
 {
     for (const char* disk : options.disks) {

@@ -36,8 +36,7 @@ int editDriverFile(const char* path)
         return statusNameTooLong;
     }
     // As before the editor: the geometry each disk is read with.
-    std::fputs(attachedDiskLines().c_str(), stdout);
-    std::fflush(stdout);
+    sayAttachedDisks();
     runSurvey();
     rowsOfDriverTable(file, initialTable, workingTable);
     offerFileName(path);

@@ -3,7 +3,15 @@
 
 #include <stdint.h>
 
+#include "screen/text_line.h"
+
 // 1 when the whole text was written.
 int writeText(const char* text);
 // The text and one line end.
 int writeLine(const char* text);
+
+// Lines to standard output; written stays 1 while every line was written whole.
+struct StandardOutputLines : LineOutput {
+    int written = 1;
+    void line(const char* text) override { written = writeLine(text) && written; }
+};

@@ -11,7 +11,6 @@ using Line = TextLine;
 
 void addDrive(Line& line, uint8_t letter) { line.addChar((char)('A' + letter)).addChar(':'); }
 
-char upperCase(char c) { return c >= 'a' && c <= 'z' ? (char)(c - 'a' + 'A') : c; }
 enum { shownArgumentLength = 24 };
 
 // The argument as typed, in quotes, cut where it is too long to be a drive argument anyway.
@@ -78,10 +77,6 @@ void tellUnused(const IntervalTable& table, const char* argument, ArgumentVerdic
     }
     told.line(line.text);
 }
-
-struct StandardOutputLines : LineOutput {
-    void line(const char* text) override { writeLine(text); }
-};
 }  // namespace
 
 RunWay chooseRunWay(int argc, char** argv)

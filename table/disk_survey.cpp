@@ -16,7 +16,7 @@ const SurveyRecord floppyRecords[4] = {
     {1, (uint8_t)(kindData | 1 << 3), {0, 0, 2}},
 };
 
-enum { firstHardDisk = 0x80, lastHardDisk = 0xFF };
+enum { lastHardDisk = 0xFF };
 
 void startSurvey()
 {

@@ -88,6 +88,12 @@ private:
 
     static int pastLimit(ChsPlace chs) { return chs.cylinder > largestChsCylinder; }
 
+    // What tells a chain's tables apart: the sector number, or without a geometry the place.
+    uint32_t tableIdentity(const Spot& spot) const
+    {
+        return disk.geometryKnown ? spot.lba : (uint32_t)spot.chs.cylinder << 16 | spot.chs.head << 8 | spot.chs.sector;
+    }
+
     SurveyedItem* record(uint8_t kind, uint8_t type, uint8_t flags, const Spot& spot);
     void recordPartition(const PartitionEntry& entry, const Spot& spot, uint8_t flags);
     int read(const Spot& spot, uint8_t* buffer) const;
@@ -151,8 +157,7 @@ void DiskWalk::followChain(const PartitionEntry& entry, const Spot& start)
     PartitionSector parsed;
     // A broken chain ends where it breaks; its tables' rows stay.
     while (tables < chainTableLimit && read(table, buffer) && parsePartitionSector(buffer, parsed)) {
-        visited[tables++] = disk.geometryKnown ? table.lba
-                                               : (uint32_t)table.chs.cylinder << 16 | table.chs.head << 8 | table.chs.sector;
+        visited[tables++] = tableIdentity(table);
         const PartitionEntry* link = nullptr;
         for (const PartitionEntry& e : parsed.entries) {
             if (e.type == partitionTypeEmpty)
@@ -168,10 +173,10 @@ void DiskWalk::followChain(const PartitionEntry& entry, const Spot& start)
             break;
         int linkByNumber = lbaChain || link->type == partitionTypeExtendedLba;
         Spot next = entrySpot(*link, start.lba, linkByNumber);
-        uint32_t key = disk.geometryKnown ? next.lba : (uint32_t)next.chs.cylinder << 16 | next.chs.head << 8 | next.chs.sector;
+        uint32_t identity = tableIdentity(next);
         int seen = 0;
         for (int i = 0; i < tables; i++)
-            seen = seen || visited[i] == key;
+            seen = seen || visited[i] == identity;
         int outside = disk.geometryKnown && (next.lba == 0 || (entry.sectorCount != 0 && (next.lba < start.lba ||
                                                                                       next.lba - start.lba >= entry.sectorCount)));
         if (seen || outside || !record(kindExtended, link->type, 0, next))

@@ -16,10 +16,6 @@ const ModeLetter modeLetters[] = {
 // it stands above Ignore, which lets them pass.
 const uint8_t strictness[] = {0, 1, 2, 4, 3};
 
-char upperCase(char c) { return c >= 'a' && c <= 'z' ? (char)(c - 'a' + 'A') : c; }
-
-enum : uint8_t { firstHardDisk = 0x80 };
-
 // The mode a drive argument gives the data area of a lettered drive, or of a partition without a
 // letter; Write where no argument reached it.
 int16_t modeOfPartition(const DriveModes& modes, uint8_t letter)

@@ -47,5 +47,8 @@ ArgumentVerdict reachOfLetter(const IntervalTable& table, uint8_t letter);
 // The drive letters whose data areas the table makes Hidden, as bits (bit 0 = A).
 uint32_t hiddenDrives(const IntervalTable& table);
 
+// A letter of an argument as upper case (drive and mode letters, /L); other characters as they are.
+inline char upperCase(char c) { return c >= 'a' && c <= 'z' ? (char)(c - 'a' + 'A') : c; }
+
 // The stricter of two modes, in the order above.
 int16_t stricterMode(int16_t a, int16_t b);

@@ -17,6 +17,9 @@ enum RowKind : uint8_t { kindData = 0, kindMbr = 1, kindPart = 2, kindBoot = 3, 
 // lying there share.
 enum RowLetter : uint8_t { noLetter = 31, pastLimitLetter = 30, firstHardDiskLetter = 2 };
 
+// The BIOS number of the first hard disk: below it are the floppy drives.
+enum : uint8_t { firstHardDisk = 0x80 };
+
 enum { tableRows = 64, rowColumns = 6, applyModeRowLimit = 26 };
 
 // Column indices of a row's cells.

@@ -7,11 +7,6 @@
 namespace {
 enum { statusListed = 0, statusNoneResident = 1, statusNotWritten = 255 };
 
-struct StandardOutputLines : LineOutput {
-    int written = 1;
-    void line(const char* text) override { written = writeLine(text) && written; }
-};
-
 void listFilter(const ResidentFilter& filter, LineOutput& out)
 {
     static DriverTable table;

@@ -7,11 +7,12 @@
 namespace {
 using Notice = TextLine;
 
-void copyOut(const Notice& notice, char* text)
+// A notice into the caller's text, cut to its room.
+void copyOut(const char* notice, char* text)
 {
     int i = 0;
-    for (; i < notice.length && i < surveyNoticeRoom - 1; i++)
-        text[i] = notice.text[i];
+    for (; notice[i] && i < surveyNoticeRoom - 1; i++)
+        text[i] = notice[i];
     text[i] = 0;
 }
 
@@ -76,16 +77,8 @@ int surveyLeftOutNotice(char* text)
     notice.add("Table full from ");
     addDriveName(notice, drive);
     notice.add(" on: partitions not listed stay System");
-    copyOut(notice, text);
+    copyOut(notice.text, text);
     return 1;
-}
-
-int surveyNoticeCount()
-{
-    int count = surveyState.firstDriveLeftOut != noDriveLeftOut;
-    while (pastLimitDisk(count - (surveyState.firstDriveLeftOut != noDriveLeftOut)))
-        count++;
-    return count;
 }
 
 int surveyNotice(int index, char* text)
@@ -101,7 +94,7 @@ int surveyNotice(int index, char* text)
         return 0;
     Notice notice;
     pastLimitNotice(*disk, notice);
-    copyOut(notice, text);
+    copyOut(notice.text, text);
     return 1;
 }
 
@@ -111,11 +104,6 @@ int surveyNoHardDiskNotice(char* text)
     const char* notice = noHardDiskNotice();
     if (!notice || surveyState.diskCount)
         return 0;
-    int length = 0;
-    while (notice[length] && length < surveyNoticeRoom - 1) {
-        text[length] = notice[length];
-        length++;
-    }
-    text[length] = 0;
+    copyOut(notice, text);
     return 1;
 }

@@ -13,7 +13,6 @@ int surveyLeftOutNotice(char* text);
 // The survey's notices in order: the one above, then one per disk with an area beyond cylinder
 // 1023 ("HD0: D: E: lie past 8 GB and share one mode"). surveyNotice gives notice index into
 // text; 0 with an empty text when there is no such notice.
-int surveyNoticeCount();
 int surveyNotice(int index, char* text);
 
 // 1 with the platform's notice (screen/no_hard_disk_notice.h) in text (surveyNoticeRoom bytes)

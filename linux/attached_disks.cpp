@@ -10,7 +10,7 @@ const char* sourceText(GeometrySource source)
     switch (source) {
     case geometryStated: return "as stated";
     case geometryFromTable: return "from its partition table";
-    case geometryAssumed: return "assumed: its partition table names none";
+    case geometryFromSize: return "from the disk's size as BIOSes translate it";
     case geometryFromBios: break;
     }
     return "from the BIOS";

@@ -47,7 +47,7 @@ const char* geometryName(GeometrySource source)
         return "stated";
     case geometryFromTable:
         return "table";
-    case geometryAssumed:
+    case geometryFromSize:
         return "assumed";
     case geometryFromBios:
         break;

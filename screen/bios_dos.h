@@ -17,8 +17,8 @@ int biosReadSector(const uint8_t address[4], uint8_t* buffer);
 int biosReadSectorLba(uint8_t drive, uint32_t lba, uint8_t* buffer);
 
 // Where a drive's geometry came from: the BIOS (function 08h), or on a host the user, the image's
-// partition table, or the assumed 16 x 63 of an image whose table names none.
-enum GeometrySource : uint8_t { geometryFromBios = 0, geometryStated, geometryFromTable, geometryAssumed };
+// partition table, or, for an image whose table names none, its size as BIOSes translate it.
+enum GeometrySource : uint8_t { geometryFromBios = 0, geometryStated, geometryFromTable, geometryFromSize };
 
 struct DriveGeometry {
     uint16_t heads;     // 1-256

@@ -7,7 +7,7 @@
 //  - as stated, with IMAGE,HEADS,SECTORS (heads 1-255, sectors 1-63);
 //  - otherwise the one the image's own master boot record was written for, when its partition
 //    entries' addresses and block numbers fit one (see inferDiskGeometry);
-//  - otherwise 16 heads x 63 sectors, assumed.
+//  - otherwise the one a BIOS translates a disk of the image's size to (translatedDiskGeometry).
 // A read fails, as the BIOS read of a missing sector does, when the drive is not attached, the
 // head or sector lies outside the geometry (sector 0 included), or the block lies past the end.
 #pragma once
@@ -57,12 +57,21 @@ int diskImageFacts(uint8_t drive, DiskImageFacts* facts);   // 1, or 0 when it i
 // The geometry a master boot record (512 bytes) was written for, found the way PC BIOSes and
 // emulators find it: each used entry names the cylinder, head and sector of its first and last
 // block and gives their block numbers, and the geometry is one (1-255 heads, 1-63 sectors) under
-// which every such address is its block. Addresses on cylinder 1023 are left out (tools write
-// 1023 there for anything beyond), and so is a GPT disk's protective entry. Of several that fit,
-// the one the largest head and sector named in the entries give (a table whose partitions end on
-// cylinder boundaries), else the largest. 1 with the geometry, or 0 when there is no signature
-// 55AAh, no address to go by, or none fits.
+// which every such address is its block. Where none is, one under which the table reads as DOS's
+// FDISK writes it: each address's head and sector those of its block, its cylinder too where the
+// field can hold it, and a last address one cylinder on allowed (FDISK ends a partition's
+// address on the cylinder after its last sector, and writes cylinders past 1023 modulo 1024).
+// Addresses on cylinder 1023 are left out (tools write 1023 there for anything beyond), and so
+// is a GPT disk's protective entry. Of several that fit, the one the largest head and sector
+// named in the entries give (a table whose partitions end on cylinder boundaries), else the
+// largest. 1 with the geometry, or 0 when there is no signature 55AAh, no address to go by, or
+// none fits.
 int inferDiskGeometry(const uint8_t* masterBootRecord, int* heads, int* sectors);
+
+// The geometry of the LBA-assisted translation that PC BIOSes give a disk of blocks sectors:
+// 63 sectors, and the fewest of 16, 32, 64 and 128 heads that keep it within 1024 cylinders
+// (up to 504, 1008, 2016 and 4032 MiB); 255 heads beyond.
+void translatedDiskGeometry(uint64_t blocks, int* heads, int* sectors);
 
 // One sector through the attached images, for the platform's disk service: address in BIOS
 // register order DL, DH, CL, CH. 1 when the buffer holds the 512 bytes.

@@ -122,6 +122,40 @@ TEST_F(DiskImages, WithoutAUsableTableTheGeometryIs16By63)
     }
 }
 
+// A disk whose table names no geometry (none, or no used entry) gets the one of the LBA-assisted
+// translation: 63 sectors, and 16, 32, 64 or 128 heads while the disk fits 1024 cylinders of them
+// (504, 1008, 2016 and 4032 MiB), 255 beyond. A stated geometry still wins.
+TEST_F(DiskImages, WithoutAGeometryInTheTableTheDiskGetsTheOneBiosesTranslateItsSizeTo)
+{
+    const uint64_t mib = 1ull << 20;
+    struct Case {
+        const char* name;
+        uint64_t bytes;
+        int heads;
+    } cases[] = {
+        {"300M", 300 * mib, 16},  {"700M", 700 * mib, 32},    {"1536M", 1536 * mib, 64},
+        {"3G", 3072 * mib, 128},  {"20G", 20480 * mib, 255},  {"504M", 504 * mib, 16},
+        {"504M+1", 504 * mib + 512, 32}, {"4032M", 4032 * mib, 128}, {"4032M+1", 4032 * mib + 512, 255},
+    };
+    DiskBuilder unpartitioned(1, 16, 63);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        detachDiskImages();
+        ASSERT_TRUE(attach(image(std::string(c.name) + ".img", unpartitioned, c.bytes, {})));
+        DiskImageFacts facts{};
+        ASSERT_TRUE(diskImageFacts(0x80, &facts));
+        EXPECT_EQ(facts.heads, c.heads);
+        EXPECT_EQ(facts.sectors, 63);
+        EXPECT_EQ(facts.source, geometryFromSize);
+    }
+    detachDiskImages();
+    ASSERT_TRUE(attach(directory + "/20G.img,16,63"));
+    DiskImageFacts facts{};
+    ASSERT_TRUE(diskImageFacts(0x80, &facts));
+    EXPECT_EQ(facts.heads * 100 + facts.sectors, 16 * 100 + 63);
+    EXPECT_EQ(facts.source, geometryStated);
+}
+
 TEST_F(DiskImages, StatedGeometryOverridesTheTable)
 {
     // 1/3/5 with 4 x 17 is block (1 x 4 + 3) x 17 + 4 = 123.
@@ -303,6 +337,42 @@ TEST(DiskGeometry, InferredFromAlignedPartitionsThatEndInsideACylinder)
         disk.setBlockEntry({0, 0, 1}, 1, 0x05, 43008, 10000);
         int heads = 0, sectors = 0;
         EXPECT_EQ(inferDiskGeometry(disk.sector({0, 0, 1}).data(), &heads, &sectors), 1) << (int)c.heads;
+        EXPECT_EQ(heads * 100 + sectors, c.heads * 100 + c.sectors);
+    }
+}
+
+// Master boot records as FreeDOS FDISK 1.3.4 wrote them on blank disks under QEMU (its BIOS gave
+// 16 x 63 at 200 MB, 128 x 63 at 2 GB, 255 x 63 at 12 and 40 GB): the four entries, in hex. Each
+// last address stands one cylinder past the partition's last sector (127/127/63 for a partition
+// ending at block 1024127 on 128 x 63), and past cylinder 1023 the cylinder is written modulo 1024
+// (12 GB's extended partition ends on cylinder 1566, written 542).
+TEST(DiskGeometry, InferredFromTablesAsDosFdiskWritesThem)
+{
+    struct Case {
+        const char* disk;
+        const char* entries;
+        int heads, sectors;   // 0, 0: not inferred
+    } cases[] = {
+        {"200 MB", "80010100060f3f663f0000006191010000000167050f7f969095010010a904", 16, 63},
+        {"2 GB", "80010100067f3f7f3f00000041a00f0000000180057f7ffd00c00f0080e12e00", 128, 63},
+        {"12 GB", "800101000bfe3fff3f00000000823e00000041000ffebf1e00c13e009e1f4101", 255, 63},
+        {"40 GB", "800101000bfe3fff3f00000000823e00000041000ffe3f6500c13e002515c104", 255, 63},
+        // 2 GB's with the extended partition's last sector one off: no geometry reads it so.
+        {"2 GB, one off", "80010100067f3f7f3f00000041a00f0000000180057f7ffd00c00f0081e12e00", 0, 0},
+        // 2 GB's with the first partition's last cylinder two on: more than FDISK's one.
+        {"2 GB, two on", "8001010006"
+                         "7f3f80"
+                         "3f00000041a00f0000000180057f7ffd00c00f0080e12e00", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.disk);
+        DiskBuilder::Sector mbr{};
+        for (int i = 0; c.entries[2 * i]; i++)
+            mbr[446 + i] = (uint8_t)std::stoi(std::string(c.entries + 2 * i, 2), nullptr, 16);
+        mbr[510] = 0x55;
+        mbr[511] = 0xAA;
+        int heads = 0, sectors = 0;
+        EXPECT_EQ(inferDiskGeometry(mbr.data(), &heads, &sectors), c.heads ? 1 : 0);
         EXPECT_EQ(heads * 100 + sectors, c.heads * 100 + c.sectors);
     }
 }

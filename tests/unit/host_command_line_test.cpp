@@ -500,7 +500,7 @@ TEST_F(HostCommandLine, WhenTheSurveyRunsOutOfRowsItSaysSoBeforeTheFileAndLaterD
         Result r = run(std::string(c.disks) + " --save Z.COM C:W");
         EXPECT_EQ(r.status, 0) << r.err;
         // Behind the disks' geometry lines, one line, then the file written.
-        EXPECT_NE(r.out.find("sectors, assumed: its partition table names none\n" + std::string(c.notice) +
+        EXPECT_NE(r.out.find("sectors, from the disk's size as BIOSes translate it\n" + std::string(c.notice) +
                              "\n\nDriver file Z.COM"),
                   std::string::npos)
             << "one line first:\n" << r.out;
@@ -728,7 +728,8 @@ TEST_F(HostCommandLine, AFolderTurnedUnderTheSaveNeverLetsTheDiskBeReplaced)
 namespace {
 // Images partitioned by sfdisk, as users make them today: a DOS label written for 255 heads x 63
 // sectors with partitions aligned to 1 MiB, which no longer end on cylinder boundaries. The
-// geometry comes from the addresses and block numbers of the entries, and one line names it.
+// geometry comes from the addresses and block numbers of the entries, and one line names it; a
+// blank image gets the one BIOSes translate its size to.
 TEST_F(HostCommandLine, ImagesPartitionedBySfdiskGetTheGeometryTheirTableWasWrittenFor)
 {
     struct Case {
@@ -738,9 +739,11 @@ TEST_F(HostCommandLine, ImagesPartitionedBySfdiskGetTheGeometryTheirTableWasWrit
     } cases[] = {
         {"50M", "label: dos\n,20M,6\n,,5\n,5M,6\n,5M,6\n", "255 heads x 63 sectors, from its partition table"},
         {"20G", "label: dos\n,100M,6\n,,5\n,200M,c\n", "255 heads x 63 sectors, from its partition table"},
-        {"10M", "", "16 heads x 63 sectors, assumed: its partition table names none"},
+        {"2G", "label: dos\n,500M,6\n,,5\n,700M,b\n,,b\n", "255 heads x 63 sectors, from its partition table"},
+        {"10M", "", "16 heads x 63 sectors, from the disk's size as BIOSes translate it"},
+        {"3G", "", "128 heads x 63 sectors, from the disk's size as BIOSes translate it"},
         {"10M", "label: gpt\n,5M\n",
-         "16 heads x 63 sectors, assumed: its partition table names none\n"
+         "16 heads x 63 sectors, from the disk's size as BIOSes translate it\n"
          "HD0 disk.img: a GPT disk: DOS sees only its protective entry (type EEh), a partition without a letter"},
     };
     for (const Case& c : cases) {

@@ -170,8 +170,8 @@ TEST_F(HostListing, ListTellsTheSurveysNoticeAndWritesNothingOnTheDisks)
     ProgramRun r = run("--disk first.img --disk second.img --list");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.substr(0, r.out.find("  #")),
-              "HD0 first.img: 16 heads x 63 sectors, assumed: its partition table names none\n"
-              "HD1 second.img: 16 heads x 63 sectors, assumed: its partition table names none\n"
+              "HD0 first.img: 16 heads x 63 sectors, from the disk's size as BIOSes translate it\n"
+              "HD1 second.img: 16 heads x 63 sectors, from the disk's size as BIOSes translate it\n"
               "Table full from HD1 on: partitions not listed stay System\n");
     EXPECT_NE(r.out.find("\n 27  MBR            HD1      0     0    1  System  81000001   HD1 0/0/1 to the end of "
                          "all disks\n"),

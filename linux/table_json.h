@@ -16,8 +16,8 @@
 //   }}
 //
 // A disk's "geometry" says where its heads and sectors came from: "stated" (IMAGE,HEADS,SECTORS),
-// "table" (its partition table) or "assumed"; "gpt" is true for a GPT disk's protective table;
-// "bytes" is its size. "extended" is "checked", "writes-refused" or "reads-and-writes-refused". A
+// "table" (its partition table) or "assumed" (its size, as BIOSes translate it); "gpt" is true
+// for a GPT disk's protective table; "bytes" is its size. "extended" is "checked", "writes-refused" or "reads-and-writes-refused". A
 // row's "kind" is "MBR", "BOOT", "EXTND", "PART", "data" or ">1023" (a disk's area beyond
 // cylinder 1023) and its "letter" a drive letter ("C"); both are null where nothing tells them (a
 // driver file holds keys and modes only), the letter also for a partition DOS gives none. "drive" is named as the

@@ -1,8 +1,7 @@
 // The full-screen editor of the interval table, run when dskward is started without arguments.
 #pragma once
 
-// Surveys the disks and edits the table they give.
-void runEditor();
+#include "table/working_table.h"   // runEditor
 
 // Edits the working table as it stands, after the survey: the Linux build's --edit, whose table
 // comes from a driver file.

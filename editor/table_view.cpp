@@ -46,6 +46,8 @@ void drawCell(TableView& view, int16_t row, int16_t column, uint8_t x, uint8_t y
 
 }  // namespace
 
+IntervalTable& workingRows() { return workingTable; }
+
 void resetWorkingView()
 {
     workingTable.firstRow = 0;

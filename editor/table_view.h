@@ -6,6 +6,7 @@
 
 #include "screen/text_window.h"
 #include "table/interval_table.h"
+#include "table/working_table.h"
 
 class TableView : public IntervalTable {
 public:
@@ -28,9 +29,6 @@ public:
 extern TableView workingTable;
 // 0 normal view, 1 detail view.
 extern int16_t detailView;
-
-// What optimize does to the view: back to the table's start, the current column kept.
-void resetWorkingView();
 
 void setupView(TableView& view, int16_t originColumn, int16_t originRow, int16_t cellWidth,
                int16_t cellHeight, int16_t visibleRows, int16_t shownColumns);

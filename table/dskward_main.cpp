@@ -5,8 +5,6 @@
 #include "driver/install_into_memory.h"
 #include "driver/place_extended_request.h"
 #include "driver/resident_filters.h"
-#include "editor/run_editor.h"
-#include "editor/table_view.h"
 #include "screen/installation_notice.h"
 #include "screen/standard_output.h"
 #include "table/command_line.h"
@@ -14,6 +12,7 @@
 #include "table/drive_arguments.h"
 #include "table/resident_listing.h"
 #include "table/survey_notice.h"
+#include "table/working_table.h"
 
 namespace {
 const char* const usageLines[] = {
@@ -84,6 +83,7 @@ ResidentBefore residentBefore()
 // only when the same table is resident already.
 int installFromCommandLine(int argc, char** argv)
 {
+    IntervalTable& workingTable = workingRows();
     runSurvey();
     workingTable.copyFrom(initialTable);
     int unused = applyDriveArguments(workingTable, argc, argv);

@@ -1,6 +1,6 @@
 // optimize: the shortest table that gives every address the same mode as the sorted one.
-#include "editor/table_view.h"
 #include "table/interval_table.h"
+#include "table/working_table.h"
 
 namespace {
 // Removes row index + 1; count is already the new count. The last slot keeps a stale copy.

@@ -1,4 +1,5 @@
-// The cells' edit: the drawing half and the interactive half live with the editor.
+// The cells' edit, the editor's part of the model's cells: edit(0) draws the cell into the table
+// view (cell_texts.cpp), edit(1) runs its dialog (cell_editors.cpp).
 #include "editor/cell_editors.h"
 #include "editor/cell_texts.h"
 #include "table/interval_table.h"

@@ -26,10 +26,7 @@ void addArgument(Line& line, const char* argument)
 // "A: to F:", the drives the letters go up to; the floppies are always there.
 void addDriveRange(Line& line)
 {
-    uint8_t last = 1;
-    for (uint16_t i = 0; i < surveyState.itemCount; i++)
-        if (surveyState.items[i].letter != noLetter && surveyState.items[i].letter > last)
-            last = surveyState.items[i].letter;
+    uint8_t last = lastDriveLetter();
     line.add("(the drives are A: ").add(last == 1 ? "and " : "to ");
     addDrive(line, last);
     line.add(")");

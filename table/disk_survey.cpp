@@ -1,10 +1,7 @@
 #include "table/disk_survey.h"
 
 #include "table/interval_table.h"
-
-SurveyState surveyState;
-
-const char insufficientMemoryText[] = "\nInsufficient memory \n";
+#include "table/survey_state.h"
 
 namespace {
 // The floppy rows, never read: drive A's boot row at sector 0, drive B's at sector 1.
@@ -162,3 +159,36 @@ void runSurvey()
     initialTable.count = (int16_t)(surveyState.recordCount + surveyState.extraCount);
     initialTable.applyMode(4, keep);
 }
+
+PastLimitPartitions pastLimitPartitions(uint8_t drive)
+{
+    PastLimitPartitions found = {0, 0};
+    for (uint16_t i = 0; i < surveyState.itemCount; i++) {
+        const SurveyedItem& item = surveyState.items[i];
+        if (item.drive != drive || !sharesPastLimitArea(item))
+            continue;
+        if (item.letter == noLetter)
+            found.unlettered++;
+        else
+            found.letters |= (uint32_t)1 << item.letter;
+    }
+    return found;
+}
+
+uint8_t pastLimitDrive(int n)
+{
+    for (int d = 0; d < surveyState.diskCount; d++)
+        if (surveyState.disks[d].hasPastLimitArea && n-- == 0)
+            return surveyState.disks[d].drive;
+    return 0;
+}
+
+uint32_t megabytesBelowLimit(uint8_t drive)
+{
+    const SurveyedDisk* disk = surveyedDisk(drive);
+    return disk ? (uint32_t)disk->geometry.heads * disk->geometry.sectors / 2 : 0;
+}
+
+uint8_t firstDriveLeftOut() { return surveyState.firstDriveLeftOut; }
+
+int surveyedDiskCount() { return surveyState.diskCount; }

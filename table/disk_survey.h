@@ -5,82 +5,15 @@
 //
 // It goes in three steps, each kept apart: the walk of each disk (disk_walk.cpp) records its
 // tables and partitions; the letters are given as DOS gives them (drive_letters.cpp); the rows are
-// built from that, disk by disk in address order (this file).
+// built from that, disk by disk in address order (disk_survey.cpp). What they found stays theirs
+// (table/survey_state.h); the command line, the notices and the listings ask the questions below.
 #pragma once
 
 #include <stdint.h>
 
-#include "driver/image_layout.h"
-#include "screen/bios_dos.h"
-#include "table/interval_table.h"
-#include "table/partition_sector.h"
-
-enum SurveyedFlag : uint8_t {
-    surveyedActive = 1,              // boot indicator 80h
-    surveyedLogical = 2,             // a partition inside an extended chain
-    surveyedPastLimit = 4,           // its first sector lies beyond cylinder 1023
-    surveyedDataPastLimit = 8,       // its data area starts beyond cylinder 1023
-    surveyedReachesPastLimit = 16,   // its last sector lies beyond cylinder 1023
-};
-
-// One partition table or partition of a hard disk.
-struct SurveyedItem {
-    uint8_t drive;
-    uint8_t kind;      // RowKind: kindMbr or kindExtended for a table, kindBoot for a partition
-    uint8_t type;      // a partition's type; for an extended table, the type of the entry naming it
-    uint8_t flags;     // SurveyedFlag
-    uint8_t letter;    // a partition's DOS drive letter (2 = C), or noLetter
-    ChsPlace first;    // its first sector; beyond the limit the cylinder is past 1023
-    ChsPlace data;     // a partition's data area: the sector after its first in the drive's geometry
-};
-
-struct SurveyedDisk {
-    uint8_t drive;
-    uint8_t geometryKnown;        // 0: the BIOS gives none, and the C/H/S fields are all there is
-    DriveGeometry geometry;
-    uint8_t hasPartitionTable;    // its master boot record carries the signature 55h AAh
-    uint8_t gptProtective;        // one of its entries has type EEh (a GPT disk)
-    uint8_t hasPastLimitArea;     // something lies beyond cylinder 1023: the area has a row
-    uint16_t firstItem;
-    uint16_t itemCount;
-};
-
-// A row before it becomes one: position and kind/letter byte.
-struct SurveyRecord {
-    uint8_t drive;
-    uint8_t kindLetter;
-    ChsPlace place;
-};
-
 enum {
-    surveyRecordLimit = 26,
-    // Rows for what found no room among the 26: up to the image's entries.
-    surveyExtraLimit = tableCapacity - surveyRecordLimit,
-    surveyItemLimit = 128,
-    surveyDiskLimit = 128,     // drives 80h to FFh
-    chainTableLimit = 64,      // tables of one extended chain
     noDriveLeftOut = 0,        // no hard disk has drive number 0
-    // The address that stands for every sector beyond cylinder 1023: the filter looks each of
-    // them up as the drive's last address.
-    pastLimitCylinder = 1023, pastLimitHead = 255, pastLimitSector = 63
 };
-
-// The survey's state, one set for the run. runSurvey starts it afresh.
-struct SurveyState {
-    SurveyedDisk disks[surveyDiskLimit];
-    uint8_t diskCount;
-    SurveyedItem items[surveyItemLimit];
-    uint16_t itemCount;
-    uint8_t itemsLeftOut;      // 1 when the walk found more than surveyItemLimit
-    SurveyRecord records[surveyRecordLimit];
-    uint8_t recordCount;
-    // The drive of the first record that found the 26 rows full, or noDriveLeftOut.
-    uint8_t firstDriveLeftOut;
-    // Structures that found the 26 rows full, each to become a System row behind them.
-    SurveyRecord extraRecords[surveyExtraLimit];
-    uint8_t extraCount;
-};
-extern SurveyState surveyState;
 
 // Fills the initial table: walks drives 80h, 81h, ... up to the first whose master boot record
 // cannot be read, gives the letters, builds the rows and presets the structural rows of the hard
@@ -89,19 +22,36 @@ extern SurveyState surveyState;
 // up to the image's 50 entries.
 void runSurvey();
 
-// The walk of one hard disk into surveyState (disk_walk.cpp): 1 when its master boot record was
-// read, 0 when it could not be read or no sector buffer was left.
-int walkDisk(uint8_t drive);
+// ---- What the last survey found (drive_letters.cpp) --------------------------------------------
 
-// Gives the DOS drive letters to the walked partitions (drive_letters.cpp).
-void giveDriveLetters();
+// The last drive letter DOS gives (2 = C); 1 (B) when no partition gets one.
+uint8_t lastDriveLetter();
 
-// The walked disk of a drive, or null.
-const SurveyedDisk* surveyedDisk(uint8_t drive);
+// 1 when a partition gets this drive letter (0 = A).
+int isDriveLetterGiven(uint8_t letter);
 
-// 1 when the partition lies wholly or partly in its disk's area beyond cylinder 1023, and so
-// shares that area's one mode.
-int sharesPastLimitArea(const SurveyedItem& item);
+// ---- ... and the rows it built (disk_survey.cpp) ------------------------------------------------
+
+// The partitions that share a disk's area beyond cylinder 1023 (and its one mode): their letters
+// as bits (bit 0 = A) and how many of them have no letter.
+struct PastLimitPartitions {
+    uint32_t letters;
+    uint16_t unlettered;
+};
+PastLimitPartitions pastLimitPartitions(uint8_t drive);
+
+// The drive of the n-th disk (from 0, in BIOS order) that has an area beyond cylinder 1023; 0
+// past the last.
+uint8_t pastLimitDrive(int n);
+
+// Where cylinder 1023 ends on a surveyed drive, in megabytes (heads x sectors x 1024 sectors).
+uint32_t megabytesBelowLimit(uint8_t drive);
+
+// The drive of the first structure that found the 26 rows full, or noDriveLeftOut.
+uint8_t firstDriveLeftOut();
+
+// The number of hard disks walked.
+int surveyedDiskCount();
 
 // The text shown when no sector buffer can be had.
 extern const char insufficientMemoryText[];

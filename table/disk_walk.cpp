@@ -16,6 +16,9 @@
 #include "screen/standard_output.h"
 #include "screen/text_window.h"
 #include "table/disk_survey.h"
+#include "table/survey_state.h"
+
+const char insufficientMemoryText[] = "\nInsufficient memory \n";
 
 namespace {
 enum : uint16_t { largestChsCylinder = 1023, unknownCylinder = 0xFFFF };

@@ -27,12 +27,11 @@ int16_t modeOfPartition(const DriveModes& modes, uint8_t letter)
 // The mode of a disk's area beyond cylinder 1023: the strictest its partitions take.
 int16_t modeOfArea(const DriveModes& modes, uint8_t drive)
 {
-    int16_t mode = modeWrite;
-    for (uint16_t i = 0; i < surveyState.itemCount; i++) {
-        const SurveyedItem& item = surveyState.items[i];
-        if (item.drive == drive && sharesPastLimitArea(item))
-            mode = stricterMode(mode, modeOfPartition(modes, item.letter));
-    }
+    PastLimitPartitions sharing = pastLimitPartitions(drive);
+    int16_t mode = sharing.unlettered ? modeOfPartition(modes, noLetter) : (int16_t)modeWrite;
+    for (uint8_t letter = 0; letter < lettersCount; letter++)
+        if (sharing.letters >> letter & 1)
+            mode = stricterMode(mode, modeOfPartition(modes, letter));
     return mode;
 }
 
@@ -111,18 +110,10 @@ ArgumentVerdict reachOfLetter(const IntervalTable& table, uint8_t letter)
             continue;
         if (row.letter() >= letter && row.letter() < lettersCount)
             return argumentApplies;
-        if (isArea(row))
-            for (uint16_t i = 0; i < surveyState.itemCount; i++) {
-                const SurveyedItem& item = surveyState.items[i];
-                if (item.drive == row.drive.stored && sharesPastLimitArea(item) && item.letter >= letter &&
-                    item.letter < lettersCount)
-                    return argumentApplies;
-            }
+        if (isArea(row) && pastLimitPartitions((uint8_t)row.drive.stored).letters >> letter)
+            return argumentApplies;
     }
-    for (uint16_t i = 0; i < surveyState.itemCount; i++)
-        if (surveyState.items[i].kind == kindBoot && surveyState.items[i].letter == letter)
-            return argumentNoRow;
-    return argumentNoDrive;
+    return isDriveLetterGiven(letter) ? argumentNoRow : argumentNoDrive;
 }
 
 uint32_t hiddenDrives(const IntervalTable& table)
@@ -135,11 +126,7 @@ uint32_t hiddenDrives(const IntervalTable& table)
         if (row.letter() < lettersCount) {
             drives |= (uint32_t)1 << row.letter();
         } else if (isArea(row)) {
-            for (uint16_t i = 0; i < surveyState.itemCount; i++) {
-                const SurveyedItem& item = surveyState.items[i];
-                if (item.drive == row.drive.stored && sharesPastLimitArea(item) && item.letter < lettersCount)
-                    drives |= (uint32_t)1 << item.letter;
-            }
+            drives |= pastLimitPartitions((uint8_t)row.drive.stored).letters;
         }
     }
     return drives;

@@ -6,6 +6,7 @@
 // The walk records each disk's partitions in table order, with every chain at its entry, so the
 // passes only pick from that order.
 #include "table/disk_survey.h"
+#include "table/survey_state.h"
 
 namespace {
 enum { lastLetter = 25 };   // Z
@@ -57,4 +58,21 @@ void giveDriveLetters()
             if (isLetteredPrimary(item) && item.letter == noLetter)
                 letters.give(item);
         });
+}
+
+uint8_t lastDriveLetter()
+{
+    uint8_t last = 1;
+    for (uint16_t i = 0; i < surveyState.itemCount; i++)
+        if (surveyState.items[i].letter != noLetter && surveyState.items[i].letter > last)
+            last = surveyState.items[i].letter;
+    return last;
+}
+
+int isDriveLetterGiven(uint8_t letter)
+{
+    for (uint16_t i = 0; i < surveyState.itemCount; i++)
+        if (surveyState.items[i].kind == kindBoot && surveyState.items[i].letter == letter)
+            return 1;
+    return 0;
 }

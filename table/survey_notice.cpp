@@ -3,6 +3,7 @@
 #include "driver/driver_table_listing.h"
 #include "screen/no_hard_disk_notice.h"
 #include "table/disk_survey.h"
+#include "table/interval_table.h"
 
 namespace {
 using Notice = TextLine;
@@ -16,35 +17,28 @@ void copyOut(const char* notice, char* text)
     text[i] = 0;
 }
 
-// Where cylinder 1023 ends: heads x sectors x 1024 x 512 bytes, in megabytes or gigabytes ("8 GB"
-// at 255 x 63, "504 MB" at 16 x 63).
-void addLimitSize(Notice& notice, const SurveyedDisk& disk)
+// Where cylinder 1023 ends, in megabytes or gigabytes ("8 GB" at 255 x 63, "504 MB" at 16 x 63).
+void addLimitSize(Notice& notice, uint8_t drive)
 {
-    uint32_t megabytes = (uint32_t)disk.geometry.heads * disk.geometry.sectors / 2;
+    uint32_t megabytes = megabytesBelowLimit(drive);
     if (megabytes >= 1024)
         notice.addDecimal((megabytes + 512) / 1024).add(" GB");
     else
         notice.addDecimal(megabytes).add(" MB");
 }
 
-void pastLimitNotice(const SurveyedDisk& disk, Notice& notice)
+void pastLimitNotice(uint8_t drive, Notice& notice)
 {
-    addDriveName(notice, disk.drive);
+    addDriveName(notice, drive);
     notice.add(":");
     // The drives in letter order, then how many partitions without a letter.
-    int lettered = 0, unlettered = 0;
-    for (uint8_t letter = firstHardDiskLetter; letter <= noLetter; letter++) {
-        for (uint16_t i = 0; i < disk.itemCount; i++) {
-            const SurveyedItem& item = surveyState.items[disk.firstItem + i];
-            if (item.letter != letter || !sharesPastLimitArea(item))
-                continue;
-            if (letter == noLetter) {
-                unlettered++;
-                continue;
-            }
-            notice.add(" ").addChar((char)('A' + letter)).addChar(':');
-            lettered++;
-        }
+    PastLimitPartitions sharing = pastLimitPartitions(drive);
+    int lettered = 0, unlettered = sharing.unlettered;
+    for (uint8_t letter = firstHardDiskLetter; letter < noLetter; letter++) {
+        if (!(sharing.letters >> letter & 1))
+            continue;
+        notice.add(" ").addChar((char)('A' + letter)).addChar(':');
+        lettered++;
     }
     if (unlettered)
         notice.add(lettered ? " and " : " ").addDecimal((uint32_t)unlettered)
@@ -53,24 +47,15 @@ void pastLimitNotice(const SurveyedDisk& disk, Notice& notice)
     if (!total)
         notice.add(" extended tables");
     notice.add(total == 1 ? " lies past " : " lie past ");
-    addLimitSize(notice, disk);
+    addLimitSize(notice, drive);
     notice.add(total == 1 ? " and has a mode of its own" : " and share one mode");
-}
-
-// The disks with an area beyond cylinder 1023, in order; the n-th of them or null.
-const SurveyedDisk* pastLimitDisk(int n)
-{
-    for (int d = 0; d < surveyState.diskCount; d++)
-        if (surveyState.disks[d].hasPastLimitArea && n-- == 0)
-            return &surveyState.disks[d];
-    return nullptr;
 }
 }  // namespace
 
 int surveyLeftOutNotice(char* text)
 {
     text[0] = 0;
-    uint8_t drive = surveyState.firstDriveLeftOut;
+    uint8_t drive = firstDriveLeftOut();
     if (drive == noDriveLeftOut)
         return 0;
     Notice notice;
@@ -84,16 +69,16 @@ int surveyLeftOutNotice(char* text)
 int surveyNotice(int index, char* text)
 {
     text[0] = 0;
-    if (surveyState.firstDriveLeftOut != noDriveLeftOut) {
+    if (firstDriveLeftOut() != noDriveLeftOut) {
         if (index == 0)
             return surveyLeftOutNotice(text);
         index--;
     }
-    const SurveyedDisk* disk = pastLimitDisk(index);
-    if (!disk)
+    uint8_t drive = pastLimitDrive(index);
+    if (!drive)
         return 0;
     Notice notice;
-    pastLimitNotice(*disk, notice);
+    pastLimitNotice(drive, notice);
     copyOut(notice.text, text);
     return 1;
 }
@@ -102,7 +87,7 @@ int surveyNoHardDiskNotice(char* text)
 {
     text[0] = 0;
     const char* notice = noHardDiskNotice();
-    if (!notice || surveyState.diskCount)
+    if (!notice || surveyedDiskCount())
         return 0;
     copyOut(notice, text);
     return 1;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "table/disk_survey.h"
+#include "table/survey_state.h"
 #include "table/interval_table.h"
 #include "tests/fake/fake_disk.h"
 #include "tests/fake/fake_dos.h"

@@ -8,6 +8,7 @@
 #include "screen/bios_dos.h"
 #include "screen/text_window.h"
 #include "table/disk_survey.h"
+#include "table/survey_state.h"
 #include "table/interval_table.h"
 #include "table/survey_notice.h"
 #include "tests/fake/fake_disk.h"

@@ -10,6 +10,7 @@
 #include "screen/bios_dos.h"
 #include "screen/text_window.h"
 #include "table/disk_survey.h"
+#include "table/survey_state.h"
 #include "tests/unit/editor_screen_setup.h"
 #include "tests/unit/screen_fixture.h"
 

@@ -10,6 +10,7 @@
 #include "screen/host/text_grid.h"
 #include "screen/text_window.h"
 #include "table/disk_survey.h"
+#include "table/survey_state.h"
 #include "table/interval_table.h"
 #include "tests/fake/fake_disk.h"
 #include "tests/fake/fake_dos.h"

@@ -1,0 +1,3 @@
+#include "table/survey_state.h"
+
+SurveyState surveyState;

@@ -1,6 +1,7 @@
 #include "driver/driver_table_listing.h"
 
 #include "driver/disk_key.h"
+#include "driver/extended_handling_text.h"
 
 namespace {
 const char* const modeNames[] = {"Write", "Read", "System", "Hidden", "Ignore"};
@@ -51,18 +52,6 @@ void addDiskKey(TextLine& line, uint32_t key)
 }
 
 const char* accessModeName(uint8_t mode) { return mode < sizeof modeNames / sizeof modeNames[0] ? modeNames[mode] : "?"; }
-
-void addExtendedHandling(TextLine& line, const DriverTable& table)
-{
-    if (table.extended == extendedByTable) {
-        line.add("extended functions: checked by the table");
-        return;
-    }
-    line.add("all extended writes refused: table of ").addDecimal(table.count).add(" rows is over ");
-    line.addDecimal(largestTableWithExtendedRequest);
-    if (table.extended == extendedReadsAndWritesRefused)
-        line.add(", and all extended reads: it holds a Hidden interval");
-}
 
 void addEntryColumns(TextLine& line, const DriverTable& table, uint16_t i)
 {

@@ -19,11 +19,6 @@ void addEntryColumns(TextLine& line, const DriverTable& table, uint16_t i);
 // A BIOS drive as the listing and the survey's notices name it: "A:", "B:", "HD0" for 80h.
 void addDriveName(TextLine& line, uint8_t drive);
 
-// What the filter does with the extended disk functions: "extended functions: checked by the
-// table", or "all extended writes refused: table of N rows is over 32" (and the reads with a
-// Hidden interval).
-void addExtendedHandling(TextLine& line, const DriverTable& table);
-
 // What the filter does with a refusal repeated at once (the one-warning rule): "a refusal repeated
 // at once: no second warning", or "a refusal repeated: the warning every time, table of N rows is
 // over M" where the table leaves no room for the rule.

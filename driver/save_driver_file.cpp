@@ -4,6 +4,7 @@
 
 #include "driver/build_driver_image.h"
 #include "driver/image_template.h"
+#include "driver/extended_handling_text.h"
 #include "driver/place_extended_request.h"
 #include "screen/bios_dos.h"
 #include "screen/keyboard.h"
@@ -34,26 +35,6 @@ const char cantCreateText[] = "\nCan't create file.";
 const char cantWriteText[] = "\nCan't write file.";
 // Said instead of asking for a name when the image cannot hold the table.
 const char tooLongText[] = " Table too long for file: max 50 rows";
-// Said above the name when the table leaves no room for the check of the extended disk functions
-// (the file's filter then refuses every extended write): " Extended writes refused: over 32
-// rows", its number put in when the program is compiled.
-struct ExtendedRefusedLine {
-    char text[48];
-    constexpr ExtendedRefusedLine() : text()
-    {
-        const char before[] = " Extended writes refused: over ", after[] = " rows";
-        int at = 0;
-        for (int i = 0; before[i]; i++)
-            text[at++] = before[i];
-        if (largestTableWithExtendedRequest >= 10)
-            text[at++] = (char)('0' + largestTableWithExtendedRequest / 10);
-        text[at++] = (char)('0' + largestTableWithExtendedRequest % 10);
-        for (int i = 0; after[i]; i++)
-            text[at++] = after[i];
-    }
-};
-constexpr ExtendedRefusedLine extendedRefusedLine;
-
 // The name field stands on the dialog's last row: the third, or the fourth below the line on the
 // extended writes.
 uint8_t fieldRow(const TextWindow& dialog) { return (uint8_t)(dialog.height - 1); }
@@ -212,7 +193,7 @@ int saveDriverFile(const IntervalTable& table)
     }
     if (extendedRefused) {
         dialog.setCursor(0, (uint8_t)(fieldRow(dialog) - 1), 0);
-        dialog.print(extendedRefusedLine.text, messageAttribute);
+        dialog.print(extendedWritesRefusedLine, messageAttribute);
     }
 
     NameField field;

@@ -9,12 +9,15 @@
 #include "linux/attached_disks.h"
 #include "linux/driver_dump.h"
 #include "screen/host/edited_file_notice.h"
-#include "table/disk_survey.h"
 #include "table/driver_file_rows.h"
 #include "table/dskward_main.h"
+#include "table/exit_status.h"
+#include "table/generator_run.h"
 
 namespace {
-enum { statusNameTooLong = 2 };
+struct IgnoredLines : LineOutput {
+    void line(const char*) override {}
+};
 
 // The save dialog's field reads its name up to the first NUL and without blanks at its end, in
 // at most 39 characters: a name the field could not give back would save elsewhere.
@@ -33,11 +36,20 @@ int editDriverFile(const char* path)
     if (!fitsNameField(path)) {
         std::fprintf(stderr, "dskward: %s: the save dialog holds a name of up to %d characters without a blank at "
                      "its end; give the file by a shorter name (from its own folder, say)\n", path, (int)longestFileName);
-        return statusNameTooLong;
+        return statusMisused;
     }
     // As before the editor: the geometry each disk is read with.
     sayAttachedDisks();
-    runSurvey();
+    // The survey's rows tell the file's rows their kinds and letters; the editor's notice row
+    // says what the survey has to say.
+    IgnoredLines untold;
+    GeneratorRun run;
+    run.table = &workingTable;
+    run.argc = 0;
+    run.argv = nullptr;
+    run.told = &untold;
+    run.build = 0;
+    runGenerator(run);
     rowsOfDriverTable(file, initialTable, workingTable);
     offerFileName(path);
     sayTableIsEdited(1);

@@ -2,16 +2,17 @@
 
 #include <cstdio>
 
-#include "driver/build_driver_image.h"
+#include "driver/build_driver_image.h"   // diskKeyOfRow
 #include "driver/driver_table_listing.h"
+#include "driver/extended_handling_text.h"
 #include "driver/image_template.h"
 #include "linux/attached_disks.h"
 #include "linux/driver_dump.h"
 #include "screen/host/disk_images.h"
 #include "screen/host/output_status.h"
-#include "table/command_line.h"
-#include "table/disk_survey.h"
 #include "table/drive_arguments.h"
+#include "table/exit_status.h"
+#include "table/generator_run.h"
 #include "table/survey_notice.h"
 
 namespace {
@@ -22,9 +23,6 @@ const char pastLimitKind[] = ">1023";
 const char columnHeads[] = "  #  kind   letter  drive  cyl  head  sec  mode    key        covers";
 // Before the listing's own columns: "%3u  %-5s  %-6s  ".
 enum : uint8_t { kindWidth = 5, letterWidth = 6 };
-
-// As --save ends: 3 when a drive argument changed nothing.
-enum { statusListed = 0, statusNotWritten = 1, statusArgumentUnused = 3 };
 
 // The table --save builds, before it merges: the survey's rows with the drive arguments applied,
 // in address order as the editor shows them.
@@ -42,32 +40,12 @@ void rowsAsDriverTable(const IntervalTable& table, DriverTable& rows)
     }
 }
 
-// The driver file --save writes from the table: merged, then built.
-int savedDriverTable(const IntervalTable& table, DriverTable& file)
-{
-    savedTable.copyFrom(table);
-    savedTable.optimize();
-    if (buildDriverImage(savedTable) != imageLength)
-        return 0;
-    uint16_t where;
-    return readDriverTable(imageTemplate, file, &where) == tableRead;
-}
-
 // What --save says before it writes the file: the arguments that change nothing, then the
 // survey's notices; without a disk, what the floppy rows' last one governs.
 struct GatheredLines : LineOutput {
     std::vector<std::string> lines;
     void line(const char* text) override { lines.push_back(text); }
 };
-
-void addSurveyNotices(std::vector<std::string>& notices)
-{
-    char text[surveyNoticeRoom];
-    for (int i = 0; surveyNotice(i, text); i++)
-        notices.push_back(text);
-    if (surveyNoHardDiskNotice(text))
-        notices.push_back(text);
-}
 
 JsonValue disksJson()
 {
@@ -112,10 +90,14 @@ RowLabel labelOfRow(const TableRow& row)
 
 int listSurveyedTable(int argc, char** argv, int json)
 {
-    runSurvey();
-    listedTable.copyFrom(initialTable);
     GatheredLines told;
-    int unused = applyDriveArguments(listedTable, argc, argv, told);
+    GeneratorRun run;
+    run.table = &savedTable;
+    run.argc = argc;
+    run.argv = argv;
+    run.told = &told;
+    run.beforeMerging = &listedTable;
+    runGenerator(run);
     listedTable.sort();
 
     static DriverTable rows, file;
@@ -124,12 +106,15 @@ int listSurveyedTable(int argc, char** argv, int json)
     for (uint16_t i = 0; i < rows.count; i++)
         labels.push_back(labelOfRow(listedTable.rows[i]));
     // The survey keeps within the image's 50 entries, and merging only drops rows.
-    if (!savedDriverTable(listedTable, file)) {
+    uint16_t where;
+    if (run.imageBytes != imageLength || readDriverTable(imageTemplate, file, &where) != tableRead) {
         std::fprintf(stderr, "dskward: the table has more rows than a driver file holds\n");
-        return statusNotWritten;
+        return statusFailed;
     }
     std::vector<std::string> notices = told.lines;
-    addSurveyNotices(notices);
+    char text[surveyNoticeRoom];
+    if (surveyNoHardDiskNotice(text))
+        notices.push_back(text);
 
     std::string out;
     if (json) {
@@ -154,6 +139,6 @@ int listSurveyedTable(int argc, char** argv, int json)
     }
     std::fputs(out.c_str(), stdout);
     if (!finishStandardOutput())
-        return statusNotWritten;
-    return unused ? statusArgumentUnused : statusListed;
+        return statusFailed;
+    return run.unusedArguments ? statusArgumentUnused : statusDone;
 }

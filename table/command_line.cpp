@@ -89,12 +89,6 @@ RunWay chooseRunWay(int argc, char** argv)
     return runWayInstall;
 }
 
-int applyDriveArguments(IntervalTable& table, int argc, char** argv)
-{
-    StandardOutputLines standardOutput;
-    return applyDriveArguments(table, argc, argv, standardOutput);
-}
-
 int applyDriveArguments(IntervalTable& table, int argc, char** argv, LineOutput& told)
 {
     DriveModes modes;

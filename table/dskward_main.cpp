@@ -1,17 +1,15 @@
 // The main routine of dskward: the editor, the usage text, or installation from the command line.
 #include "table/dskward_main.h"
 
-#include "driver/build_driver_image.h"
+#include "driver/extended_handling_text.h"
 #include "driver/install_into_memory.h"
-#include "driver/place_extended_request.h"
 #include "driver/resident_filters.h"
 #include "screen/installation_notice.h"
 #include "screen/standard_output.h"
 #include "table/command_line.h"
-#include "table/disk_survey.h"
-#include "table/drive_arguments.h"
+#include "table/exit_status.h"
+#include "table/generator_run.h"
 #include "table/resident_listing.h"
-#include "table/survey_notice.h"
 #include "table/working_table.h"
 
 namespace {
@@ -42,21 +40,12 @@ const char* const bannerLines[] = {
 };
 
 const char installationNotice[] = "\nProtector installed into memory.\n";
-// What the built filter does with the extended disk functions (42h, 43h), which DOS uses on LBA
-// partitions and disks beyond 8 GB; said on every platform, since it is true of the file too.
-const char extendedChecked[] = "Extended disk functions: checked by the table.";
-const char extendedRefused[] = "Extended disk functions: writes refused, the table is too long.";
 // A filter of ours is resident already: the new one goes in front of it (nothing can take the old
 // one out safely), and a request passes only where both let it; with the same table there is
 // nothing to add.
 const char anotherResident[] = "Another protector is resident: both apply, no mode gets looser until a restart.";
 const char alreadyResident[] = "Protector already resident with this table: nothing installed.";
 
-enum { statusDone = 10, statusBannerFailed = 255 };
-// The command line's installation: every argument took effect, or one or more changed nothing
-// (each said so, and the filter is installed with the others all the same). The same table
-// resident already installs nothing, with the same statuses.
-enum : uint8_t { statusInstalled = 0, statusArgumentUnused = 3 };
 
 int writeLines(const char* const* lines, int count)
 {
@@ -79,39 +68,35 @@ ResidentBefore residentBefore()
     return found.count > 0 ? othersResident : noneResident;
 }
 
-// Survey, the drive arguments in order, optimize, build, install; returns (with the exit status)
-// only when the same table is resident already.
+// The generator's run on the working table, then install; returns (with the exit status) only
+// when the same table is resident already. The survey keeps within the image's 50 entries, and
+// optimize only drops rows, so the build always succeeds.
 int installFromCommandLine(int argc, char** argv)
 {
-    IntervalTable& workingTable = workingRows();
-    runSurvey();
-    workingTable.copyFrom(initialTable);
-    int unused = applyDriveArguments(workingTable, argc, argv);
-    char notice[surveyNoticeRoom];
-    for (int i = 0; surveyNotice(i, notice); i++)
-        writeLine(notice);
-    // While the rows still carry their letters: optimize merges them away.
-    uint32_t hidden = hiddenDrives(workingTable);
-    workingTable.optimize();
-    // The survey keeps within the image's 50 entries, and optimize only drops rows.
-    buildDriverImage(workingTable);
+    StandardOutputLines standardOutput;
+    GeneratorRun run;
+    run.table = &workingRows();
+    run.argc = argc;
+    run.argv = argv;
+    run.told = &standardOutput;
+    runGenerator(run);
+    uint8_t status = run.unusedArguments ? statusArgumentUnused : statusDone;
     ResidentBefore before = residentBefore();
     if (before == sameTableResident) {
         writeLine(alreadyResident);
-        return unused ? statusArgumentUnused : statusInstalled;
+        return status;
     }
     if (before == othersResident)
         writeLine(anotherResident);
-    disableHiddenDrives(hidden);
-    announceInstallation(installationNotice,
-                         extendedRequestFits((uint16_t)workingTable.count) ? extendedChecked : extendedRefused);
-    installIntoMemory(unused ? statusArgumentUnused : statusInstalled);
+    disableHiddenDrives(run.hiddenDrives);
+    announceInstallation(installationNotice, extendedHandlingSentence((uint16_t)run.table->count));
+    installIntoMemory(status);
 }
 }  // namespace
 
 int writeBanner()
 {
-    return writeLines(bannerLines, sizeof bannerLines / sizeof bannerLines[0]) ? statusDone : statusBannerFailed;
+    return writeLines(bannerLines, sizeof bannerLines / sizeof bannerLines[0]) ? statusBanner : statusNotWritten;
 }
 
 int runDskward(int argc, char** argv)

@@ -1,0 +1,29 @@
+// The generator's run from the survey to the built image, the one way every front end takes:
+// DSKWARD.COM's installation, and the Linux build's --save, --list and --edit. The survey, its
+// rows copied into the table, the drive arguments applied in order (each that changes nothing
+// told, then the survey's notices), and, to build, the table optimized and the image built into
+// the template.
+#pragma once
+
+#include <stdint.h>
+
+#include "screen/text_line.h"
+#include "table/interval_table.h"
+
+struct GeneratorRun {
+    // What to run.
+    IntervalTable* table;               // receives the survey's rows, then the arguments' modes
+    int argc;                           // the drive arguments: argv[1] to argv[argc - 1]
+    char** argv;
+    LineOutput* told;                   // the arguments' lines and the survey's notices
+    int build = 1;                      // 0: stop once the arguments are applied
+    IntervalTable* beforeMerging = nullptr;   // when set, receives the table just before optimize
+
+    // What came of it.
+    int unusedArguments = 0;            // drive arguments that changed nothing
+    uint32_t hiddenDrives = 0;          // letters whose data areas are Hidden (bit 0 = A), read
+                                        // before optimize merges the letters away
+    uint16_t imageBytes = 0;            // 782 once built, 0 when not built
+};
+
+void runGenerator(GeneratorRun& run);

@@ -11,10 +11,10 @@
 #include "linux/attached_disks.h"
 #include "linux/driver_dump.h"
 #include "linux/edit_driver_file.h"
+#include "linux/save_command.h"
 #include "linux/survey_listing.h"
 #include "screen/host/disk_images.h"
 #include "screen/host/output_status.h"
-#include "screen/host/resident_file.h"
 #include "table/command_line.h"
 #include "table/dskward_main.h"
 
@@ -307,7 +307,8 @@ int main(int argc, char** argv)
     default:
         if (way == runWayEditor || way == runWayInstall)
             sayAttachedDisks();
-        setResidentFile(options.saveFile);
+        if (way == runWayInstall)
+            return saveDriverFileFromArguments(options.saveFile, count, words);
         return runDskward(count, words);
     }
 }

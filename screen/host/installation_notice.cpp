@@ -1,7 +1,5 @@
-// The host installs nothing into memory: its dosKeepResident writes the driver file and says so,
-// with the protection line, which is true of the file.
+// Nothing is installed into memory on Linux (the emulated PC's keep-resident call refuses), so
+// nothing is announced: the Linux build's --save writes the driver file and says so itself.
 #include "screen/installation_notice.h"
 
-#include "screen/host/resident_file.h"
-
-void announceInstallation(const char*, const char* protection) { setResidentProtection(protection); }
+void announceInstallation(const char*, const char*) {}

@@ -13,7 +13,7 @@
 #include "driver/image_regions.h"
 #include "driver/image_template.h"
 #include "linux/table_json.h"
-#include "screen/host/file_rules.h"
+#include "screen/host/file_reading.h"
 #include "screen/host/output_status.h"
 
 namespace {

@@ -14,8 +14,6 @@ namespace {
 // As many links as the kernel itself follows before it gives up with ELOOP.
 enum { linkLimit = 40 };
 
-int sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 // The few words for the dialog where the system's own text is too long for it or says it badly.
 struct BriefText {
     int error;
@@ -37,30 +35,6 @@ const BriefText briefTexts[] = {
     {ETXTBSY, "Text file busy."},
     {EBUSY, "It is in use."},
 };
-
-// The kinds of file, as the messages name them and in a few words for the dialog.
-struct FileKind {
-    mode_t type;
-    const char* text;
-    const char* brief;
-};
-const FileKind fileKinds[] = {
-    {S_IFREG, "a regular file", "It is a file."},
-    {S_IFDIR, "a directory", "It is a folder."},
-    {S_IFBLK, "a block device", "It is a device."},
-    {S_IFCHR, "a character device", "It is a device."},
-    {S_IFIFO, "a FIFO (a pipe)", "It is a pipe."},
-    {S_IFSOCK, "a socket", "It is a socket."},
-    {S_IFLNK, "a symbolic link", "It is a link."},
-};
-
-const FileKind* kindOf(mode_t mode)
-{
-    for (const FileKind& kind : fileKinds)
-        if ((mode & S_IFMT) == kind.type)
-            return &kind;
-    return nullptr;
-}
 
 // The last part of a path: the name within its folder. A path that ends in a slash names the
 // folder itself.
@@ -96,12 +70,6 @@ std::string directoryOf(const std::string& path)
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
-const char* fileKindText(mode_t mode)
-{
-    const FileKind* kind = kindOf(mode);
-    return kind ? kind->text : "not a file";
-}
-
 WriteProblem problemOfError(int error)
 {
     WriteProblem problem = {std::strerror(error), ""};
@@ -111,37 +79,6 @@ WriteProblem problemOfError(int error)
     if (problem.brief.empty())
         problem.brief = problem.why.size() < briefRoom ? problem.why + "." : "Refused by the system.";
     return problem;
-}
-
-int openForReading(const char* path, std::string& why)
-{
-    struct stat before;
-    if (::stat(path, &before) != 0) {
-        why = std::strerror(errno);
-        return readNotOpened;
-    }
-    if (S_ISDIR(before.st_mode)) {
-        why = std::strerror(EISDIR);
-        return readRefused;
-    }
-    if (!S_ISREG(before.st_mode) && !S_ISBLK(before.st_mode)) {
-        why = std::string("it is ") + fileKindText(before.st_mode) + ", not a regular file or block device";
-        return readRefused;
-    }
-    // Non-blocking, so that a file swapped for a FIFO after the test cannot hold the open.
-    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        why = std::strerror(errno);
-        return readNotOpened;
-    }
-    struct stat now;
-    if (::fstat(fd, &now) != 0 || !sameFile(before, now) || (now.st_mode & S_IFMT) != (before.st_mode & S_IFMT)) {
-        ::close(fd);
-        why = "it changed while it was being opened";
-        return readRefused;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
 }
 
 void WriteTarget::close()
@@ -199,7 +136,7 @@ int WriteTarget::find(const char* given, WriteProblem& problem)
         folder = opened;
         name = nameOf(next);
     }
-    if (!reachedError && (!exists || !sameFile(st, reached))) {
+    if (!reachedError && (!exists || !sameIdentity(identityOf(st), identityOf(reached)))) {
         ::close(folder);
         // A link of the kernel's own, as /dev/stdout is: its text names no file that a path
         // reaches ("pipe:[1234]", "/tmp/x (deleted)"), so the file it stands for is judged.
@@ -216,10 +153,10 @@ int WriteTarget::find(const char* given, WriteProblem& problem)
 int checkOpenWriteTarget(const struct stat& st, WriteProblem& problem)
 {
     if (!S_ISREG(st.st_mode)) {
-        const FileKind* kind = kindOf(st.st_mode);
+        const char* brief = fileKindBrief(st.st_mode);
         return failWith(problem,
                         std::string("it is ") + fileKindText(st.st_mode) + "; a driver file is written only as a regular file",
-                        kind ? kind->brief : "Not a regular file.");
+                        brief ? brief : "Not a regular file.");
     }
     int behind = 0;
     if (const char* disk = attachedDiskPath(st.st_dev, st.st_ino, &behind)) {

@@ -1,36 +1,13 @@
-// Which files the Linux build opens, and how. It reads disk images and driver files: regular files
-// and block devices only, so that a FIFO, a terminal or a socket never blocks it or is disturbed by
-// being opened. It writes driver files: only where a regular file stands or nothing stands, and
-// never onto a disk it was given, whatever name or link leads there.
+// Which files the Linux build writes, and how: driver files only where a regular file stands or
+// nothing stands, and never onto a disk it was given, whatever name or link leads there. (What it
+// reads, and how, is screen/host/file_reading.h.)
 #pragma once
 
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
 
-// A file as the system tells files apart, whatever its names: device and inode.
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    int known = 0;
-};
-
-inline FileIdentity identityOf(const struct stat& st) { return {st.st_dev, st.st_ino, 1}; }
-
-inline int sameIdentity(const FileIdentity& a, const FileIdentity& b)
-{
-    return a.known && b.known && a.device == b.device && a.inode == b.inode;
-}
-
-// "a directory", "a FIFO", "a character device", ... for a file's type bits.
-const char* fileKindText(mode_t mode);
-
-// A descriptor open for reading; or readNotOpened with why when the file cannot be opened ("No
-// such file or directory"), readRefused when it is of another type ("Is a directory", "it is a
-// FIFO, not a regular file or block device"). The type is checked before the file is opened and
-// again on the open file.
-enum { readNotOpened = -1, readRefused = -2 };
-int openForReading(const char* path, std::string& why);
+#include "screen/host/file_reading.h"
 
 // Why a write was refused or failed: a sentence for the command line's one-line message, and a
 // few words for the editor's dialog, which has room for briefRoom characters behind its own.

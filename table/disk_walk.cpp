@@ -209,8 +209,6 @@ int DiskWalk::walk()
         const PartitionEntry& entry = parsed.entries[e];
         if (entry.type == partitionTypeEmpty)
             continue;
-        if (entry.type == partitionTypeGptProtective)
-            disk.gptProtective = 1;
         Spot start = entrySpot(entry, 0, 0);
         if (isExtendedType(entry.type)) {
             // One that starts at the master boot record itself is no extended partition.

@@ -44,3 +44,11 @@ int isExtendedType(uint8_t type) { return type == partitionTypeExtended || type 
 int isLbaType(uint8_t type) { return listed(lbaTypes, type); }
 
 int takesDriveLetter(uint8_t type) { return listed(letteredTypes, type); }
+
+int holdsGptProtectiveEntry(const PartitionSector& table)
+{
+    for (const PartitionEntry& entry : table.entries)
+        if (entry.type == partitionTypeGptProtective)
+            return 1;
+    return 0;
+}

@@ -49,3 +49,7 @@ int isExtendedType(uint8_t type);
 int isLbaType(uint8_t type);
 // 01h, 04h, 06h, 0Bh, 0Ch, 0Eh: the FAT partitions, the only ones DOS gives a drive letter.
 int takesDriveLetter(uint8_t type);
+
+// 1 when one of the entries is a GPT disk's protective one (type EEh): DOS sees that one partition
+// without a letter, whose addresses span the disk whatever its geometry.
+int holdsGptProtectiveEntry(const PartitionSector& table);

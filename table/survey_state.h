@@ -36,7 +36,6 @@ struct SurveyedDisk {
     uint8_t geometryKnown;        // 0: the BIOS gives none, and the C/H/S fields are all there is
     DriveGeometry geometry;
     uint8_t hasPartitionTable;    // its master boot record carries the signature 55h AAh
-    uint8_t gptProtective;        // one of its entries has type EEh (a GPT disk)
     uint8_t hasPastLimitArea;     // something lies beyond cylinder 1023: the area has a row
     uint16_t firstItem;
     uint16_t itemCount;

@@ -15,6 +15,7 @@
 #include "linux/table_json.h"
 #include "screen/host/file_reading.h"
 #include "screen/host/output_status.h"
+#include "table/exit_status.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ int loadDriverFile(const char* path, DriverTable& table)
     int fd = openForReading(path, why);
     if (fd < 0) {
         std::fprintf(stderr, "dskward: %s: cannot be read: %s\n", path, why.c_str());
-        return 2;
+        return statusMisused;
     }
     // One byte more than a driver file holds is enough to tell that a file is too long.
     std::vector<uint8_t> bytes(imageLength + 1);
@@ -186,7 +187,7 @@ int loadDriverFile(const char* path, DriverTable& table)
     ::close(fd);
     if (error) {
         std::fprintf(stderr, "dskward: %s: cannot be read: %s\n", path, std::strerror(error));
-        return 2;
+        return statusMisused;
     }
     bytes.resize(got);
     std::string failure;
@@ -194,9 +195,9 @@ int loadDriverFile(const char* path, DriverTable& table)
         if (got > imageLength)
             failure = "not a driver file: it is longer than 782 bytes, a driver file has exactly 782";
         std::fprintf(stderr, "dskward: %s: %s\n", path, failure.c_str());
-        return 1;
+        return statusFailed;
     }
-    return 0;
+    return statusDone;
 }
 
 int dumpDriverFile(const char* path, int json)
@@ -216,5 +217,5 @@ int dumpDriverFile(const char* path, int json)
         listDriverTable(table, lines);
         std::printf("%s: driver file, %s\n%s", path, driverFileSummary(table).c_str(), lines.text.c_str());
     }
-    return finishStandardOutput() ? 0 : 1;
+    return finishStandardOutput() ? statusDone : statusFailed;
 }

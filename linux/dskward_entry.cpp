@@ -17,6 +17,7 @@
 #include "screen/host/output_status.h"
 #include "table/command_line.h"
 #include "table/dskward_main.h"
+#include "table/exit_status.h"
 
 namespace {
 const char helpText[] =
@@ -84,7 +85,8 @@ const char helpText[] =
     "driver file written (with --list, the table listed) but a drive argument changed nothing,\n"
     "10 after DSKWARD.COM's banner (the editor, also with --edit, and /?).\n";
 
-enum { statusDone = 0, statusFailed = 1, statusBadOption = 2, optionsRead = -1 };
+// What readOptions and chooseCommand return when the program goes on.
+enum { optionsRead = -1 };
 
 enum : int { optionDisk = 256, optionSave, optionDump, optionVersion, optionList, optionEdit, optionJson };
 const option longOptions[] = {
@@ -118,7 +120,7 @@ enum HostCommand { commandDos, commandDump, commandList, commandEdit };
 int misuse(const std::string& text)
 {
     std::fprintf(stderr, "dskward: %s (dskward --help lists the options)\n", text.c_str());
-    return statusBadOption;
+    return statusMisused;
 }
 
 std::string optionName(int code)

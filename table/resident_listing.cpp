@@ -3,10 +3,9 @@
 #include "driver/driver_table_listing.h"
 #include "driver/resident_filters.h"
 #include "screen/standard_output.h"
+#include "table/exit_status.h"
 
 namespace {
-enum { statusListed = 0, statusNoneResident = 1, statusNotWritten = 255 };
-
 void listFilter(const ResidentFilter& filter, LineOutput& out)
 {
     static DriverTable table;
@@ -57,5 +56,5 @@ int listResidentProtectors()
             sayForeignInFront(found, out);
         listFilter(found.filters[i], out);
     }
-    return out.written ? statusListed : statusNotWritten;
+    return out.written ? statusDone : statusNotWritten;
 }

@@ -18,13 +18,11 @@ SECTIONS
     .entry : { KEEP(*(.text.entry)) }
     /* Code that has finished by the time the image is copied (start-up, argument splitting, the
        survey, the command line, the editor): the landing zone holds the first of it. */
-    .text : {
-        EXCLUDE_FILE(*/driver/install_into_memory.cpp.o */screen/dos/resident.cpp.o) *(.text .text.*)
-    }
-    /* What runs during and after the copy: installIntoMemory and the DOS services it calls. It
-       starts behind the landing zone, and it calls or reads nothing in .entry or .text (checked
-       below), so the copy can overwrite none of it. */
-    .textAfterCopy MAX(., landingZoneEnd) : { *(.text .text.*) }
+    .text : { *(.text .text.*) }
+    /* What runs during and after the copy: installIntoMemory and the DOS services it calls, marked
+       RUNS_AFTER_COPY (screen/bios_dos.h). It starts behind the landing zone, and it calls or
+       reads nothing in .entry or .text (checked below), so the copy can overwrite none of it. */
+    .textAfterCopy MAX(., landingZoneEnd) : { *(.afterCopy) }
     .rodata : { *(.rodata .rodata.*) }
     .data : {
         . = ALIGN(4);
@@ -45,7 +43,7 @@ SECTIONS
 
 /* A reference from the code that runs after the copy into code the copy may have overwritten fails
    the link (a call to a helper of another file, a compiler-emitted memcpy, an inline function kept
-   from another object), and so does installIntoMemory outside its section (a renamed file). */
+   from another object), and so does a generator whose installIntoMemory lost its mark. */
 NOCROSSREFS_TO(.entry .textAfterCopy)
 NOCROSSREFS_TO(.text .textAfterCopy)
 ASSERT((DEFINED(_Z17installIntoMemoryh) ? _Z17installIntoMemoryh : ADDR(.textAfterCopy)) >= ADDR(.textAfterCopy),

@@ -49,7 +49,8 @@ int splitCommandTail()
 }
 }  // namespace
 
-extern "C" [[noreturn]] void dosRuntimeMain()
+// Called from the start-up's assembly alone, which link-time optimisation does not see.
+extern "C" [[noreturn, gnu::used, gnu::externally_visible]] void dosRuntimeMain()
 {
     for (Constructor* c = __initArrayStart; c != __initArrayEnd; c++)
         (*c)();

@@ -7,7 +7,8 @@ namespace {
 enum : uint16_t { diskVector = 0x13, environmentField = 0x2C };
 }
 
-void installIntoMemory(uint8_t exitStatus)
+// Visible by name to the link, which checks where it lies (dos/com.ld).
+[[gnu::externally_visible]] RUNS_AFTER_COPY void installIntoMemory(uint8_t exitStatus)
 {
     uint16_t program = dosProgramSegment();
     // The image lands at PSP:0100h, where it runs as if DOS had loaded the driver file. Only the

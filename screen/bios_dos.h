@@ -88,6 +88,12 @@ const char* fileOpenWriteProblem();
 
 // ---- Becoming resident (installation by the generator) ----------------------------------------
 
+// Installing copies the image over the start of the program (the landing zone), so what runs
+// during and after the copy, installIntoMemory and DOS's services below, goes in a section of its
+// own, which the DOS link places behind the landing zone and checks (dos/com.ld). Never inlined
+// nor cloned: a copy of it elsewhere would lie in the ordinary code.
+#define RUNS_AFTER_COPY __attribute__((section(".afterCopy"), noinline, noclone))
+
 uint16_t dosProgramSegment();                                   // function 62h
 void farCopyTo(uint16_t segment, uint16_t offset, const uint8_t* source, uint16_t length);
 uint16_t farReadWord(uint16_t segment, uint16_t offset);

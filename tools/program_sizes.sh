@@ -1,72 +1,71 @@
 #!/usr/bin/env bash
-# Part of the benchmark (not a test): the size of each DOS program and, from its link map, the bytes
-# that each source folder puts into it, so that a size regression shows where it came from. Code is
-# what runs, data the constants and initialised variables; both are in the file. BSS takes memory
-# only. Padding is what lies in the file between them: alignment, and the landing zone's zeros where
-# code does not fill it.
+# Part of the benchmark (not a test): the size of each DOS program, its sections, and the code that
+# each source folder puts into it, so that a size regression shows where it came from. The DOS
+# programs are compiled whole at the link (link-time optimisation), so the link map names no
+# source files; each function's source line in the debug information names its folder instead.
+# Code is what runs, data the constants and initialised variables; both are in the file. BSS takes
+# memory only. Padding is what lies in the file besides them: alignment, and the landing zone's
+# zeros where code does not fill it.
 # Usage: tools/program_sizes.sh [BUILD_DIR]   (default build/; the programs must be built)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
+source=$(pwd)
 
-echo "Program sizes, and bytes by folder from the link maps"
+echo "Program sizes, and code bytes by folder from the functions' source lines"
 for program in DSKWARD.COM HIDELETR.COM; do
     file="$build/bin/$program"
-    map="$build/dos/$program.map"
-    if [ ! -f "$file" ] || [ ! -f "$map" ]; then
+    elf="$build/dos/$program.elf"
+    if [ ! -f "$file" ] || [ ! -f "$elf" ]; then
         printf '  %-14s not built\n' "$program"
         continue
     fi
     printf '  %-14s %6d bytes\n' "$program" "$(stat -c %s "$file")"
-    awk -v fileSize="$(stat -c %s "$file")" '
-        function hex(text,    i, n, digit) {
+    # The sections first ("size -A": name, size, address), then the functions ("nm -l -S": address,
+    # size, type, name, source file:line).
+    { size -A "$elf" | sed 's/^/section /'; nm -l -S "$elf" | sed 's/^/symbol /'; } | awk \
+        -v fileSize="$(stat -c %s "$file")" -v source="$source/" -v generated="$(cd "$build" && pwd)/generated/" '
+        function hex(text,    i, n) {
             n = 0
-            text = tolower(substr(text, 3))
-            for (i = 1; i <= length(text); i++) {
-                digit = index("0123456789abcdef", substr(text, i, 1)) - 1
-                n = n * 16 + digit
-            }
+            text = tolower(text)
+            for (i = 1; i <= length(text); i++)
+                n = n * 16 + index("0123456789abcdef", substr(text, i, 1)) - 1
             return n
         }
-        # The folder of an object file: the path below the target directory of CMake. The embedded
-        # image is generated from driver/image.asm, so it counts as driver/.
-        function folderOf(object,    path) {
-            path = object
-            sub(/^.*\.dir\//, "", path)
+        # The folder of a source file; the embedded image is generated from driver/*.asm.
+        function folderOf(path) {
+            sub(/:[0-9]+$/, "", path)
+            if (index(path, generated) == 1) return "driver"
+            if (index(path, source) != 1) return ""
+            path = substr(path, length(source) + 1)
             sub(/\/.*$/, "", path)
-            return path == "generated" ? "driver" : path
+            return path
         }
-        function count(size, object,    folder) {
-            folder = folderOf(object)
-            if (kind == "code") code[folder] += size
-            else if (kind == "data") data[folder] += size
-            else if (kind == "bss") bss[folder] += size
-        }
-        /^Linker script and memory map/ { started = 1; next }
-        !started { next }
-        # An output section: its name starts the line.
-        /^\./ {
-            name = $1
-            kind = ""
-            if (name == ".entry" || name == ".text" || name == ".textAfterCopy") kind = "code"
-            else if (name == ".rodata" || name == ".data") kind = "data"
-            else if (name == ".bss") kind = "bss"
-            next
-        }
-        # An input section: address, size and object, after its name or on the line below it.
-        kind != "" && $NF ~ /\.o$/ && $(NF - 1) ~ /^0x[0-9a-f]+$/ && $(NF - 2) ~ /^0x[0-9a-f]+$/ {
-            count(hex($(NF - 1)), $NF)
+        $1 == "section" && ($2 == ".entry" || $2 == ".text" || $2 == ".textAfterCopy") { codeTotal += $3 }
+        $1 == "section" && ($2 == ".rodata" || $2 == ".data") { dataTotal += $3 }
+        $1 == "section" && $2 == ".bss" { bssTotal += $3 }
+        # Aliases of a function (the two names of a constructor) share its address: counted once, by the
+        # name that tells a folder.
+        $1 == "symbol" && NF >= 5 && tolower($4) == "t" {
+            folder = NF >= 6 ? folderOf($6) : ""
+            if (!($2 in sizeAt) || folderAt[$2] == "") {
+                sizeAt[$2] = hex($3)
+                folderAt[$2] = folder
+            }
         }
         END {
-            split("driver table editor screen hideletr dos", folders, " ")
-            printf "    %-10s %7s %7s %8s %7s\n", "folder", "code", "data", "in file", "bss"
-            for (i = 1; i <= 6; i++) {
+            for (at in sizeAt)
+                code[folderAt[at] == "" ? "other" : folderAt[at]] += sizeAt[at]
+            split("driver table editor screen hideletr dos other", folders, " ")
+            printf "    %-10s %7s\n", "folder", "code"
+            for (i = 1; i <= 7; i++) {
                 f = folders[i]
-                inFile = code[f] + data[f]
-                total += inFile
-                printf "    %-10s %7d %7d %8d %7d\n", f "/", code[f], data[f], inFile, bss[f]
+                attributed += code[f]
+                printf "    %-10s %7d\n", f (f == "other" ? "" : "/"), code[f]
             }
-            printf "    %-10s %7s %7s %8d\n", "padding", "", "", fileSize - total
+            printf "    %-10s %7d  (what no function names: the start-up, jump tables)\n", "unnamed", codeTotal - attributed
+            printf "    %-10s %7d  in all; data %d, bss %d, padding %d\n", "code", codeTotal, dataTotal, bssTotal,
+                   fileSize - codeTotal - dataTotal
         }
-    ' "$map"
+    '
 done

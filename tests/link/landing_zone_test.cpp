@@ -1,8 +1,9 @@
 // The link of a .COM program is where a landing-zone slip must show: installing copies the image
 // over PSP:0100h.. (871 bytes behind the 3-byte entry jump), so the code that runs during and after
 // the copy must lie behind it and must call nothing in front of it. Each case links a small
-// program of a few files with the DOS build's own flags and linker script, the files named like
-// the real ones, since the script places code by the file it comes from.
+// program of a few files with the DOS build's own flags and linker script, the code that runs
+// after the copy marked as the real code is (screen/bios_dos.h: RUNS_AFTER_COPY), since the script
+// places code by that mark.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,20 +28,26 @@ extern "C" __attribute__((section(".text.entry"))) void _start() { early(); inst
 )";
 const char earlySource[] = R"(
 volatile int surveyed;
-void early() { surveyed = 1; }
+__attribute__((noinline)) void early() { surveyed = 1; }
 )";
-const char residentSource[] = R"(
+#define AFTER_COPY "__attribute__((section(\".afterCopy\"), noinline, noclone)) "
+const char residentSource[] = AFTER_COPY R"(
 [[noreturn]] void dosKeepResident() { asm volatile("int $0x27"); __builtin_unreachable(); }
 )";
 const char installSource[] = R"(
 [[noreturn]] void dosKeepResident();
-[[noreturn]] void installIntoMemory(unsigned char) { dosKeepResident(); }
+)" AFTER_COPY R"([[noreturn, gnu::externally_visible]] void installIntoMemory(unsigned char) { dosKeepResident(); }
 )";
 // After the copy, a call into the code that finished before it.
 const char installCallingEarlySource[] = R"(
 void early();
 [[noreturn]] void dosKeepResident();
-[[noreturn]] void installIntoMemory(unsigned char) { early(); dosKeepResident(); }
+)" AFTER_COPY R"([[noreturn, gnu::externally_visible]] void installIntoMemory(unsigned char) { early(); dosKeepResident(); }
+)";
+// installIntoMemory without its mark.
+const char installUnmarkedSource[] = R"(
+[[noreturn]] void dosKeepResident();
+[[noreturn, gnu::externally_visible]] void installIntoMemory(unsigned char) { dosKeepResident(); }
 )";
 // An inline function that both sides use, not inlined: the linker keeps the copy of the object it
 // meets first, here one that finished before the copy (driver/build_driver_image.cpp links first).
@@ -57,7 +64,7 @@ const char installSharingSource[] = R"(
 #include "shared.h"
 [[noreturn]] void dosKeepResident();
 volatile int kept;
-[[noreturn]] void installIntoMemory(unsigned char) { checkedWord(&kept); dosKeepResident(); }
+)" AFTER_COPY R"([[noreturn, gnu::externally_visible]] void installIntoMemory(unsigned char) { checkedWord(&kept); dosKeepResident(); }
 )";
 
 struct Linked {
@@ -101,8 +108,10 @@ Linked link(const std::map<std::string, std::string>& files, bool installsIntoMe
         objects += " " + object;
     }
     result.compiled = true;
+    // The DOS build compiles the whole program again at the link (link-time optimisation), with
+    // the same flags.
     std::string command = compiler + (installsIntoMemory ? " -Wl,--defsym=installsIntoMemory=1 " : " ") +
-                          DOS_LINK_FLAGS + objects + " -o program.elf >> build.log 2>&1";
+                          DOS_CXX_FLAGS + " " + DOS_LINK_FLAGS + objects + " -o program.elf >> build.log 2>&1";
     result.status = std::system(command.c_str());
     if (result.status == 0)
         std::system("timeout 60 nm program.elf > symbols.txt 2>&1");
@@ -135,14 +144,16 @@ TEST(LandingZone, TheCodeAfterTheCopyStartsBehindTheZoneOnlyInTheProgramThatInst
     Linked installer = link(program(installSource), true);
     ASSERT_EQ(installer.status, 0) << installer.log;
     // Far less code than the zone holds: the code after the copy waits behind it all the same,
-    // installIntoMemory first (driver/ links before screen/).
+    // right behind it, in the order the whole-program compile gives.
+    unsigned long install = address(installer.symbols, "_Z17installIntoMemoryh");
+    unsigned long keep = address(installer.symbols, "_Z15dosKeepResidentv");
     EXPECT_LT(address(installer.symbols, "_Z5earlyv"), landingZoneEnd);
-    EXPECT_EQ(address(installer.symbols, "_Z17installIntoMemoryh"), landingZoneEnd);
-    EXPECT_GT(address(installer.symbols, "_Z15dosKeepResidentv"), landingZoneEnd);
+    EXPECT_EQ(install < keep ? install : keep, landingZoneEnd);
+    EXPECT_GT(install > keep ? install : keep, landingZoneEnd);
 
     Linked other = link(program(installSource), false);
     ASSERT_EQ(other.status, 0) << other.log;
-    unsigned long install = address(other.symbols, "_Z17installIntoMemoryh");
+    install = address(other.symbols, "_Z17installIntoMemoryh");
     EXPECT_GT(install, 0x100u);
     EXPECT_LT(install, 0x100u + 0x100);
 }
@@ -169,12 +180,9 @@ TEST(LandingZone, CodeAfterTheCopyThatReachesCodeInFrontOfItFailsTheLink)
     }
 }
 
-TEST(LandingZone, InstallIntoMemoryOutsideTheFileTheScriptPlacesFailsTheLink)
+TEST(LandingZone, InstallIntoMemoryWithoutItsMarkFailsTheLink)
 {
-    auto files = program(installSource);
-    files.erase("driver/install_into_memory.cpp");
-    files["driver/install.cpp"] = installSource;
-    Linked linked = link(files, true);
+    Linked linked = link(program(installUnmarkedSource), true);
     ASSERT_TRUE(linked.compiled) << linked.log;
     EXPECT_NE(linked.status, 0);
     EXPECT_NE(linked.log.find("installIntoMemory must lie behind the landing zone"), std::string::npos) << linked.log;

@@ -15,9 +15,13 @@ struct DriverTableEntry {
     uint8_t mode;       // AccessMode 0 to 4
 };
 
+// A driver file holds up to 50 entries; the generator's own tables, listed the same way (--list),
+// up to their 64 rows.
+enum : uint16_t { listedEntryLimit = 64 };
+
 struct DriverTable {
-    uint16_t count;                         // 1 to 50
-    DriverTableEntry entries[tableCapacity];
+    uint16_t count;                         // 1 to 50 in a driver file
+    DriverTableEntry entries[listedEntryLimit];
     ExtendedHandling extended;
     uint8_t oneWarning;                     // 1: the one-warning rule is behind the mode bytes
     uint16_t residentEnd;                   // bytes from the image's start that stay resident

@@ -33,7 +33,7 @@ IntervalTable savedTable;
 // The rows' keys and modes in table order, as the filter would read them.
 void rowsAsDriverTable(const IntervalTable& table, DriverTable& rows)
 {
-    rows.count = (uint16_t)(table.count < (int16_t)tableCapacity ? table.count : (int16_t)tableCapacity);
+    rows.count = (uint16_t)(table.count < (int16_t)listedEntryLimit ? table.count : (int16_t)listedEntryLimit);
     for (uint16_t i = 0; i < rows.count; i++) {
         rows.entries[i].key = diskKeyOfRow(table.rows[i]);
         rows.entries[i].mode = (uint8_t)table.rows[i].mode.stored;

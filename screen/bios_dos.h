@@ -29,6 +29,10 @@ struct DriveGeometry {
 // Function 08h: the geometry the BIOS addresses the drive with. 1 with it, 0 when there is none.
 int biosDriveGeometry(uint8_t drive, DriveGeometry* geometry);
 
+// Function 48h: the drive's number of sectors. 1 with it, 0 when the BIOS does not tell (one
+// without the disk extensions).
+int biosDriveSectorCount(uint8_t drive, uint64_t* sectors);
+
 // ---- Video service, interrupt 10h, and the colour text buffer at B800h ------------------------
 
 enum { screenColumns = 80, screenRows = 25 };

@@ -15,59 +15,32 @@ const SurveyRecord floppyRecords[4] = {
 
 enum { lastHardDisk = 0xFF };
 
-void startSurvey()
-{
-    surveyState = SurveyState();
-    for (int i = 0; i < 4; i++)
-        surveyState.records[i] = floppyRecords[i];
-    surveyState.recordCount = 4;
-    surveyState.firstDriveLeftOut = noDriveLeftOut;
-}
-
-// 1 once a master boot record has found no room: the rows go disk by disk, so every disk from
-// that one on is left out whole.
-int diskLeftOutWhole()
-{
-    for (int i = 0; i < surveyState.extraCount; i++)
-        if ((surveyState.extraRecords[i].kindLetter & 7) == kindMbr)
-            return 1;
-    return 0;
-}
-
-int isPastLimitArea(uint8_t kindLetter) { return kindLetter == (uint8_t)(kindData | pastLimitLetter << 3); }
-
-// A record that found the 26 rows full. Without a row of its own a structure would fall under
-// the row before it, often a data area open for writing; as an extra System row it stays
-// protected, and the data area behind it with it. So does an area beyond cylinder 1023, which
-// holds structures too. A disk left out whole needs only the row of its master boot record:
-// System from there covers that disk and the later ones up to the next row, so their partitions
-// add nothing.
-void keepLeftOut(const SurveyRecord& record)
-{
-    if (surveyState.firstDriveLeftOut == noDriveLeftOut)
-        surveyState.firstDriveLeftOut = record.drive;
-    RowKind kind = (RowKind)(record.kindLetter & 7);
-    if ((kind == kindData && !isPastLimitArea(record.kindLetter)) || surveyState.extraCount >= surveyExtraLimit)
-        return;
-    if (kind != kindMbr && diskLeftOutWhole())
-        return;
-    SurveyRecord& slot = surveyState.extraRecords[surveyState.extraCount++];
-    slot = record;
-    if (kind != kindData)
-        slot.kindLetter = kind;   // the letters stay with the rows the survey could list
-}
-
-void appendRecord(uint8_t drive, uint8_t kindLetter, ChsPlace place)
-{
-    SurveyRecord record = {drive, kindLetter, place};
-    if (surveyState.recordCount >= surveyRecordLimit) {
-        keepLeftOut(record);
-        return;
-    }
-    surveyState.records[surveyState.recordCount++] = record;
-}
-
 uint8_t kindLetter(RowKind kind, uint8_t letter) { return (uint8_t)(kind | (letter & 0x1F) << 3); }
+
+// Where the rows go: counted, and kept as records while the table has room.
+struct RowSink {
+    int keep;
+    int count = 0;
+
+    explicit RowSink(int keep) : keep(keep) {}
+
+    void add(uint8_t drive, uint8_t kindLetterByte, ChsPlace place)
+    {
+        if (keep && count < surveyRowLimit)
+            surveyState.records[count] = SurveyRecord{drive, kindLetterByte, place};
+        count++;
+    }
+};
+
+// What finds the table full is left to its last row, which becomes a System row: without a row of
+// its own a structure would fall under the row before it, often a data area open for writing.
+void leaveTheRestToTheLastRow()
+{
+    SurveyRecord& last = surveyState.records[surveyRowLimit - 1];
+    surveyState.firstDriveLeftOut = last.drive;
+    if ((last.kindLetter & 7) == kindData)
+        last.kindLetter = kindLetter(kindPart, noLetter);
+}
 
 int placeLess(const ChsPlace& a, const ChsPlace& b)
 {
@@ -91,28 +64,70 @@ void sortItems(const SurveyedDisk& disk)
     }
 }
 
+// Consecutive extended tables and partitions without a letter, which can become one row when the
+// rows do not fit the table: a PART row, System or the stricter mode that partitions without a
+// letter take (table/drive_arguments.h).
+struct UnletteredRun {
+    int open = 0, holdsPartition = 0;
+    ChsPlace start{};
+
+    static int belongs(const SurveyedItem& item)
+    {
+        return item.kind == kindExtended || (item.kind == kindBoot && item.letter == noLetter);
+    }
+    void take(const SurveyedItem& item)
+    {
+        if (!open)
+            start = item.first;
+        open = 1;
+        holdsPartition = holdsPartition || item.kind == kindBoot;
+    }
+    void close(RowSink& rows, uint8_t drive)
+    {
+        if (open)
+            rows.add(drive, kindLetter(holdsPartition ? kindPart : kindExtended, holdsPartition ? noLetter : 0), start);
+        open = holdsPartition = 0;
+    }
+};
+
 // What lies beyond cylinder 1023 gets no row of its own: the filter cannot tell those sectors
 // apart. The disk's area row stands for all of them.
-void appendRowsOf(const SurveyedDisk& disk)
+void addRowsOf(const SurveyedDisk& disk, RowSink& rows, int mergeUnlettered)
 {
-    sortItems(disk);
+    UnletteredRun run;
     for (uint16_t i = 0; i < disk.itemCount; i++) {
         const SurveyedItem& item = surveyState.items[disk.firstItem + i];
         if (item.flags & surveyedPastLimit)
             continue;
-        if (item.kind != kindBoot) {
-            appendRecord(disk.drive, kindLetter((RowKind)item.kind, 0), item.first);
+        if (mergeUnlettered && UnletteredRun::belongs(item)) {
+            run.take(item);
             continue;
         }
-        appendRecord(disk.drive, kindLetter(kindBoot, item.letter), item.first);
+        run.close(rows, disk.drive);
+        if (item.kind != kindBoot) {
+            rows.add(disk.drive, kindLetter((RowKind)item.kind, 0), item.first);
+            continue;
+        }
+        rows.add(disk.drive, kindLetter(kindBoot, item.letter), item.first);
         if (!(item.flags & surveyedDataPastLimit))
-            appendRecord(disk.drive, kindLetter(kindData, item.letter), item.data);
+            rows.add(disk.drive, kindLetter(kindData, item.letter), item.data);
     }
+    run.close(rows, disk.drive);
     if (disk.hasPastLimitArea)
-        appendRecord(disk.drive, kindLetter(kindData, pastLimitLetter),
-                     ChsPlace{pastLimitCylinder, pastLimitHead, pastLimitSector});
+        rows.add(disk.drive, kindLetter(kindData, pastLimitLetter), ChsPlace{pastLimitCylinder, pastLimitHead, pastLimitSector});
 }
 
+// The floppy rows, then every disk's in address order.
+int addRows(RowSink& rows, int mergeUnlettered)
+{
+    for (const SurveyRecord& floppy : floppyRecords)
+        rows.add(floppy.drive, floppy.kindLetter, floppy.place);
+    for (int d = 0; d < surveyState.diskCount; d++)
+        addRowsOf(surveyState.disks[d], rows, mergeUnlettered);
+    return rows.count;
+}
+
+// The hard disks' structural rows start as System, every other row as Write.
 void fillRow(TableRow& row, const SurveyRecord& record)
 {
     row.drive.stored = record.drive;
@@ -120,7 +135,7 @@ void fillRow(TableRow& row, const SurveyRecord& record)
     row.cylinder.stored = record.place.cylinder;
     row.head.stored = record.place.head;
     row.sector.stored = record.place.sector;
-    row.mode.stored = modeWrite;
+    row.mode.stored = record.drive >= firstHardDisk && (record.kindLetter & 7) != kindData ? modeSystem : modeWrite;
 }
 }  // namespace
 
@@ -141,23 +156,25 @@ int sharesPastLimitArea(const SurveyedItem& item)
 
 void runSurvey()
 {
-    startSurvey();
+    surveyState = SurveyState();
+    surveyState.firstDriveLeftOut = noDriveLeftOut;
     // Hard disks are 80h to FFh; past FFh the 8-bit drive number would wrap to the floppies.
     for (int drive = firstHardDisk; drive <= lastHardDisk && walkDisk((uint8_t)drive); drive++) {
     }
     giveDriveLetters();
     for (int d = 0; d < surveyState.diskCount; d++)
-        appendRowsOf(surveyState.disks[d]);
+        sortItems(surveyState.disks[d]);
+    // Every row as it is where the table has room for them all; else the partitions without a
+    // letter give way first, so that every drive DOS letters keeps its rows.
+    RowSink counted(0);
+    surveyState.unletteredMerged = (uint8_t)(addRows(counted, 0) > surveyRowLimit);
+    RowSink rows(1);
+    if (addRows(rows, surveyState.unletteredMerged) > surveyRowLimit)
+        leaveTheRestToTheLastRow();
+    surveyState.recordCount = (uint8_t)(rows.count < surveyRowLimit ? rows.count : surveyRowLimit);
     for (int i = 0; i < surveyState.recordCount; i++)
         fillRow(initialTable.rows[i], surveyState.records[i]);
-    // The extra rows stand behind row 25, where no drive argument's row reaches them.
-    for (int i = 0; i < surveyState.extraCount; i++) {
-        TableRow& row = initialTable.rows[surveyState.recordCount + i];
-        fillRow(row, surveyState.extraRecords[i]);
-        row.mode.stored = modeSystem;
-    }
-    initialTable.count = (int16_t)(surveyState.recordCount + surveyState.extraCount);
-    initialTable.applyMode(4, keep);
+    initialTable.count = surveyState.recordCount;
 }
 
 PastLimitPartitions pastLimitPartitions(uint8_t drive)

@@ -30,6 +30,10 @@ uint8_t lastDriveLetter();
 // 1 when a partition gets this drive letter (0 = A).
 int isDriveLetterGiven(uint8_t letter);
 
+// The n-th (from 0) FAT partition that DOS gives no letter, since it starts beyond cylinder 1023
+// of a disk of more than 2^32 sectors: 1 with its drive and type, 0 past the last.
+int unletteredPast2TiB(int n, uint8_t* drive, uint8_t* type);
+
 // ---- ... and the rows it built (disk_survey.cpp) ------------------------------------------------
 
 // The partitions that share a disk's area beyond cylinder 1023 (and its one mode): their letters

@@ -234,6 +234,8 @@ int walkDisk(uint8_t drive)
     disk.drive = drive;
     disk.firstItem = surveyState.itemCount;
     disk.geometryKnown = (uint8_t)biosDriveGeometry(drive, &disk.geometry);
+    uint64_t sectors = 0;
+    disk.over2TiB = (uint8_t)(biosDriveSectorCount(drive, &sectors) && sectors >> 32 != 0);
     if (!DiskWalk(disk).walk()) {
         surveyState.itemCount = disk.firstItem;   // nothing of an absent disk stays
         return 0;

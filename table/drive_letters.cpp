@@ -4,7 +4,8 @@
 //  2. each disk's logical FAT drives, in chain order, disk after disk;
 //  3. each disk's remaining FAT primary partitions, in table order.
 // The walk records each disk's partitions in table order, with every chain at its entry, so the
-// passes only pick from that order.
+// passes only pick from that order. On a disk of more than 2^32 sectors DOS gives no letter to a
+// FAT partition that starts beyond cylinder 1023 (FreeDOS, measured): it takes none here either.
 #include "table/disk_survey.h"
 #include "table/survey_state.h"
 
@@ -20,10 +21,16 @@ struct LetterGiver {
     }
 };
 
-int isLetteredPrimary(const SurveyedItem& item)
+// A FAT partition that DOS gives a letter, primary or logical.
+int takesLetter(const SurveyedItem& item)
 {
-    return item.kind == kindBoot && !(item.flags & surveyedLogical) && takesDriveLetter(item.type);
+    if (item.kind != kindBoot || !takesDriveLetter(item.type))
+        return 0;
+    const SurveyedDisk* disk = surveyedDisk(item.drive);
+    return !(disk && disk->over2TiB && (item.flags & surveyedPastLimit));
 }
+
+int isLetteredPrimary(const SurveyedItem& item) { return takesLetter(item) && !(item.flags & surveyedLogical); }
 
 template <class Visit> void forEachItemOf(const SurveyedDisk& disk, Visit visit)
 {
@@ -50,7 +57,7 @@ void giveDriveLetters()
     }
     for (int d = 0; d < surveyState.diskCount; d++)
         forEachItemOf(surveyState.disks[d], [&](SurveyedItem& item) {
-            if (item.kind == kindBoot && (item.flags & surveyedLogical) && takesDriveLetter(item.type))
+            if (takesLetter(item) && (item.flags & surveyedLogical))
                 letters.give(item);
         });
     for (int d = 0; d < surveyState.diskCount; d++)
@@ -74,5 +81,18 @@ int isDriveLetterGiven(uint8_t letter)
     for (uint16_t i = 0; i < surveyState.itemCount; i++)
         if (surveyState.items[i].kind == kindBoot && surveyState.items[i].letter == letter)
             return 1;
+    return 0;
+}
+
+int unletteredPast2TiB(int n, uint8_t* drive, uint8_t* type)
+{
+    for (uint16_t i = 0; i < surveyState.itemCount; i++) {
+        const SurveyedItem& item = surveyState.items[i];
+        if (item.kind != kindBoot || !takesDriveLetter(item.type) || takesLetter(item) || n-- > 0)
+            continue;
+        *drive = item.drive;
+        *type = item.type;
+        return 1;
+    }
     return 0;
 }

@@ -50,6 +50,15 @@ void pastLimitNotice(uint8_t drive, Notice& notice)
     addLimitSize(notice, drive);
     notice.add(total == 1 ? " and has a mode of its own" : " and share one mode");
 }
+// "HD0: a FAT32 partition past 8 GB on a disk over 2 TB: DOS gives it no letter"
+void unletteredPast2TiBNotice(uint8_t drive, uint8_t type, Notice& notice)
+{
+    addDriveName(notice, drive);
+    notice.add(": a ").add(type == 0x0B || type == 0x0C ? "FAT32" : type == 0x01 ? "FAT12" : "FAT16");
+    notice.add(" partition past ");
+    addLimitSize(notice, drive);
+    notice.add(" on a disk over 2 TB: DOS gives it no letter");
+}
 }  // namespace
 
 int surveyLeftOutNotice(char* text)
@@ -74,11 +83,18 @@ int surveyNotice(int index, char* text)
             return surveyLeftOutNotice(text);
         index--;
     }
-    uint8_t drive = pastLimitDrive(index);
-    if (!drive)
-        return 0;
     Notice notice;
-    pastLimitNotice(drive, notice);
+    if (uint8_t drive = pastLimitDrive(index)) {
+        pastLimitNotice(drive, notice);
+    } else {
+        int disks = 0;
+        while (pastLimitDrive(disks))
+            disks++;
+        uint8_t type;
+        if (!unletteredPast2TiB(index - disks, &drive, &type))
+            return 0;
+        unletteredPast2TiBNotice(drive, type, notice);
+    }
     copyOut(notice.text, text);
     return 1;
 }

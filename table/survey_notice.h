@@ -11,8 +11,10 @@ enum { surveyNoticeRoom = 80 };   // characters of the longest notice, and its N
 int surveyLeftOutNotice(char* text);
 
 // The survey's notices in order: the one above, then one per disk with an area beyond cylinder
-// 1023 ("HD0: D: E: lie past 8 GB and share one mode"). surveyNotice gives notice index into
-// text; 0 with an empty text when there is no such notice.
+// 1023 ("HD0: D: E: lie past 8 GB and share one mode"), then one per FAT partition that DOS gives
+// no letter on a disk over 2 TB ("HD0: a FAT32 partition past 8 GB on a disk over 2 TB: DOS gives
+// it no letter"). surveyNotice gives notice index into text; 0 with an empty text when there is
+// no such notice.
 int surveyNotice(int index, char* text);
 
 // 1 with the platform's notice (screen/no_hard_disk_notice.h) in text (surveyNoticeRoom bytes)

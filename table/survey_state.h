@@ -37,6 +37,7 @@ struct SurveyedDisk {
     DriveGeometry geometry;
     uint8_t hasPartitionTable;    // its master boot record carries the signature 55h AAh
     uint8_t hasPastLimitArea;     // something lies beyond cylinder 1023: the area has a row
+    uint8_t over2TiB;             // more than 2^32 sectors, as function 48h tells
     uint16_t firstItem;
     uint16_t itemCount;
 };
@@ -49,12 +50,10 @@ struct SurveyRecord {
 };
 
 enum {
-    surveyRecordLimit = 26,
-    // Rows for what found no room among the 26: up to the image's entries.
-    surveyExtraLimit = tableCapacity - surveyRecordLimit,
-    surveyItemLimit = 128,
+    surveyRowLimit = tableRows,   // the rows the survey gives: as many as a table holds
+    surveyItemLimit = 256,
     surveyDiskLimit = 128,     // drives 80h to FFh
-    chainTableLimit = 64,      // tables of one extended chain
+    chainTableLimit = 128,     // tables of one extended chain
     // The address that stands for every sector beyond cylinder 1023: the filter looks each of
     // them up as the drive's last address.
     pastLimitCylinder = 1023, pastLimitHead = 255, pastLimitSector = 63
@@ -67,13 +66,13 @@ struct SurveyState {
     SurveyedItem items[surveyItemLimit];
     uint16_t itemCount;
     uint8_t itemsLeftOut;      // 1 when the walk found more than surveyItemLimit
-    SurveyRecord records[surveyRecordLimit];
+    SurveyRecord records[surveyRowLimit];
     uint8_t recordCount;
-    // The drive of the first record that found the 26 rows full, or noDriveLeftOut.
+    // 1 when the rows did not fit the table as they are, and each run of partitions without a
+    // letter became one row.
+    uint8_t unletteredMerged;
+    // The drive of the first record that found the rows full even so, or noDriveLeftOut.
     uint8_t firstDriveLeftOut;
-    // Structures that found the 26 rows full, each to become a System row behind them.
-    SurveyRecord extraRecords[surveyExtraLimit];
-    uint8_t extraCount;
 };
 extern SurveyState surveyState;
 

@@ -53,4 +53,13 @@ int biosDriveGeometry(uint8_t drive, DriveGeometry* geometry)
     return 1;
 }
 
+int biosDriveSectorCount(uint8_t drive, uint64_t* sectors)
+{
+    auto found = fakeDisk.sectorCounts.find(drive);
+    if (drive < 0x80 || found == fakeDisk.sectorCounts.end())
+        return 0;
+    *sectors = found->second;
+    return 1;
+}
+
 const char* noHardDiskNotice() { return fakeDisk.noHardDiskNotice; }

@@ -26,6 +26,7 @@ struct FakeDisk {
     std::vector<std::pair<uint8_t, uint32_t>> lbaReads;          // drive and sector number
     std::map<uint8_t, Geometry> geometry;                         // by drive; others 16 x 63
     bool geometryFails = false;                                   // function 08h fails for every drive
+    std::map<uint8_t, uint64_t> sectorCounts;                     // function 48h's answer by drive; none unless set
     // When set, answers every read instead of the script: 1 when the buffer holds the sector.
     std::function<int(const uint8_t address[4], uint8_t* buffer)> answer;
     std::function<int(uint8_t drive, uint32_t lba, uint8_t* buffer)> answerLba;

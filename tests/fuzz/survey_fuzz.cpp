@@ -92,22 +92,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     runSurvey();
     fakeMemory.reset();
 
-    check(surveyState.recordCount >= 4 && surveyState.recordCount <= 26);
-    // Rows behind the 26 only once the 26 are full, and never more than a driver file holds.
-    check(surveyState.extraCount == 0 || surveyState.recordCount == 26);
-    check(initialTable.count == surveyState.recordCount + surveyState.extraCount && initialTable.count <= 50);
-    // A disk is left out only once the 26 are full, and it is a hard disk.
-    check(surveyState.firstDriveLeftOut == 0 || (surveyState.firstDriveLeftOut >= 0x80 && surveyState.recordCount == 26));
-    check(surveyState.extraCount == 0 || surveyState.firstDriveLeftOut >= 0x80);
+    check(surveyState.recordCount >= 4 && surveyState.recordCount <= 64);
+    check(initialTable.count == surveyState.recordCount);
+    // A disk is left out only once the 64 rows are full even with the partitions without a letter
+    // merged, and it is a hard disk; the last row then stands for the rest, as System.
+    check(surveyState.firstDriveLeftOut == 0 ||
+          (surveyState.firstDriveLeftOut >= 0x80 && surveyState.recordCount == 64 && surveyState.unletteredMerged &&
+           initialTable.rows[63].mode.stored == modeSystem));
     for (int i = 0; i < initialTable.count; i++) {
         const TableRow& row = initialTable.rows[i];
         bool area = row.kind() == kindData && row.letter() == pastLimitLetter;
         check(row.sector.stored <= 63 && row.cylinder.stored <= 1023 && row.head.stored <= 255);
-        // Structural rows and what stands behind the 26 are System; data rows, the areas beyond
-        // cylinder 1023 among them, Write.
-        check(row.mode.stored == ((i >= 4 && row.kind() != kindData) || i >= 26 ? modeSystem : modeWrite));
+        // Structural rows are System; data rows, the areas beyond cylinder 1023 among them, Write.
+        check(row.mode.stored == (i >= 4 && row.kind() != kindData ? modeSystem : modeWrite));
         check(i < 4 || row.drive.stored >= 0x80);
-        check(i < 26 || ((row.kind() != kindData || area) && row.drive.stored >= surveyState.firstDriveLeftOut));
         // An area stands at the address that stands for everything beyond cylinder 1023.
         check(!area || (row.cylinder.stored == 1023 && row.head.stored == 255 && row.sector.stored == 63));
         // A letter is C to Z, or none.

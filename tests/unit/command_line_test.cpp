@@ -340,9 +340,9 @@ TEST_F(CommandLine, WhenTheSurveyRunsOutOfRowsItSaysSoAndLaterDisksStaySystem)
         std::string notice;
     };
     const std::vector<Case> cases = {
-        {"the first of two disks fills the rows", 7, 1, "Table full from HD1" + systemNotice},
-        {"the first of three disks fills the rows", 7, 2, "Table full from HD1" + systemNotice},
-        {"the first disk's eighth link finds no room", 8, 2, "Table full from HD0" + systemNotice},
+        {"the second disk's boot row takes the last row", 19, 1, "Table full from HD1" + systemNotice},
+        {"and covers the third disk", 19, 2, "Table full from HD1" + systemNotice},
+        {"the first disk's twentieth link takes it", 20, 2, "Table full from HD0" + systemNotice},
     };
     for (const Case& c : cases) {
         for (const char* arguments : {"B:W", "A:W"}) {
@@ -358,8 +358,10 @@ TEST_F(CommandLine, WhenTheSurveyRunsOutOfRowsItSaysSoAndLaterDisksStaySystem)
             for (int d = 0; d < c.laterDisks; d++)
                 attach((uint8_t)(0x81 + d), onePartitionDisk());
             ASSERT_TRUE(run({arguments}).installed);
-            // One line, then the installation message.
-            EXPECT_EQ(fakeDos.output, c.notice + installationMessage);
+            // One line, then the installation message: over 32 entries even merged, too many for
+            // the extended functions' check.
+            EXPECT_EQ(fakeDos.output, c.notice + installationNotice +
+                                          "Extended disk functions: writes refused, the table is too long.\n");
             // Every later disk refuses writes with the warning, from its master boot record on.
             for (int d = 0; d < c.laterDisks; d++) {
                 for (uint16_t cylinder : {0, 19}) {
@@ -367,14 +369,14 @@ TEST_F(CommandLine, WhenTheSurveyRunsOutOfRowsItSaysSoAndLaterDisksStaySystem)
                     EXPECT_EQ(residentModeOf((uint16_t)(0x81 + d), cylinder, 1, 2), S) << "disk " << d + 1;
                 }
             }
-            // The logical drives that were listed keep their data areas open; an eighth link,
-            // which was not, is System from its table on.
+            // The logical drives that were listed keep their data areas open; a twentieth link,
+            // whose data row found no room, is System from its table on.
             EXPECT_EQ(residentModeOf(0x80, 70, 1, 2), W);
-            EXPECT_EQ(residentModeOf(0x80, 79, 15, 63), W);
-            if (c.links == 8) {
-                EXPECT_EQ(residentModeOf(0x80, 80, 0, 1), S);
-                EXPECT_EQ(residentModeOf(0x80, 80, 1, 1), S);
-                EXPECT_EQ(residentModeOf(0x80, 99, 15, 63), S);
+            EXPECT_EQ(residentModeOf(0x80, 199, 15, 63), W);
+            if (c.links == 20) {
+                EXPECT_EQ(residentModeOf(0x80, 200, 0, 1), S);
+                EXPECT_EQ(residentModeOf(0x80, 200, 1, 1), S);
+                EXPECT_EQ(residentModeOf(0x80, 209, 15, 63), S);
             }
         }
     }

@@ -220,34 +220,6 @@ TEST_F(DiskSurvey, ChainPointingAtItselfIsReadOnce)
     EXPECT_EQ(fakeDisk.reads, reads);
 }
 
-// Letters: each disk's first primary C, D, E, F, then the other primaries disk by disk: G-I on
-// 80h, J-L on 81h, M on 82h, N-P on 83h.
-TEST_F(DiskSurvey, BootRowAsTheTwentySixthRecordGetsNoDataRow)
-{
-    attach(0x80, fourPrimaries());   // rows 4-12: C, G, H, I
-    attach(0x81, fourPrimaries());   // rows 13-21: D, J, K, L
-    DiskBuilder third(10, 16, 63);
-    third.setStart({0, 0, 1}, 0, 0x06, {1, 0, 1});   // rows 23-24, letter E
-    third.setStart({0, 0, 1}, 1, 0x06, {2, 0, 1});   // row 25: the boot row only, letter M
-    attach(0x82, third);
-    attach(0x83, fourPrimaries());   // read: only its master boot record follows the 26
-    runSurvey();
-
-    ASSERT_EQ(initialTable.count, 27);
-    std::vector<Row> rows = surveyedRows();
-    EXPECT_EQ(rows[22], (Row{0x82, 0, 0, 1, mbr, 'A', S}));
-    EXPECT_EQ(rows[5], (Row{0x80, 1, 0, 1, boot, 'C', S}));
-    EXPECT_EQ(rows[8], (Row{0x80, 2, 0, 2, data, 'G', W}));
-    EXPECT_EQ(rows[15], (Row{0x81, 1, 0, 2, data, 'D', W}));
-    EXPECT_EQ(rows[21], (Row{0x81, 4, 0, 2, data, 'L', W}));
-    EXPECT_EQ(rows[23], (Row{0x82, 1, 0, 1, boot, 'E', S}));
-    EXPECT_EQ(rows[24], (Row{0x82, 1, 0, 2, data, 'E', W}));
-    EXPECT_EQ(rows[25], (Row{0x82, 2, 0, 1, boot, 'M', S}));
-    EXPECT_EQ(rows[26], (Row{0x83, 0, 0, 1, mbr, 'A', S}));
-    EXPECT_EQ(surveyState.firstDriveLeftOut, 0x82) << "L's data row found no room";
-    EXPECT_EQ(fakeDisk.reads.back(), at(0x84, 0, 0, 1));
-}
-
 TEST_F(DiskSurvey, UnreadableExtendedTableKeepsItsRowAndSkipsOnlyThatChain)
 {
     DiskBuilder disk(1024, 16, 63);
@@ -332,13 +304,12 @@ TEST_F(DiskSurvey, EnumerationEndsAfterDriveFFh)
     ASSERT_EQ(fakeDisk.reads.size(), 128u);
     EXPECT_EQ(fakeDisk.reads.front(), at(0x80, 0, 0, 1));
     EXPECT_EQ(fakeDisk.reads.back(), at(0xFF, 0, 0, 1));
-    // 22 disks fill the 26 rows; the master boot records of 96h to ADh fill the image's 50 entries,
-    // and the last of them covers every later disk.
-    ASSERT_EQ(initialTable.count, 50);
-    EXPECT_EQ(surveyedRows()[25], (Row{0x95, 0, 0, 1, mbr, 'A', S}));
-    EXPECT_EQ(surveyedRows()[26], (Row{0x96, 0, 0, 1, mbr, 'A', S}));
-    EXPECT_EQ(surveyedRows()[49], (Row{0xAD, 0, 0, 1, mbr, 'A', S}));
-    EXPECT_EQ(surveyState.firstDriveLeftOut, 0x96);
+    // 60 disks fill the 64 rows; the master boot record of BBh takes the last, and it covers
+    // every later disk as System.
+    ASSERT_EQ(initialTable.count, 64);
+    EXPECT_EQ(surveyedRows()[62], (Row{0xBA, 0, 0, 1, mbr, 'A', S}));
+    EXPECT_EQ(surveyedRows()[63], (Row{0xBB, 0, 0, 1, mbr, 'A', S}));
+    EXPECT_EQ(surveyState.firstDriveLeftOut, 0xBB);
 }
 
 std::string noticeOf()
@@ -349,29 +320,27 @@ std::string noticeOf()
     return text;
 }
 
-TEST_F(DiskSurvey, WhenTheRowsRunOutTheRestStaysSystemAndTheFirstDiskLeftOutIsNamed)
+// Drive 80h: a chain of lettered logical drives (three rows each), then disks with one primary
+// partition (three rows). Where the 64 rows do not hold them all, the rows in front stay as they
+// are and the last one stands for the rest as System.
+TEST_F(DiskSurvey, WhenTheRowsRunOutTheRestIsLeftToTheLastRowAsSystem)
 {
     struct Case {
         const char* what;
         int links;          // of drive 80h's chain
         int laterDisks;     // with one partition each
-        int linksListed;    // the links that find room
-        int laterListed;    // later disks listed in full
-        std::vector<Row> extra;   // behind the 26
+        size_t count;
+        Row last;
         std::string notice;
     };
     const std::string systemNotice = " on: partitions not listed stay System";
     const std::vector<Case> cases = {
-        {"exactly 26 rows, nothing left out", 6, 1, 6, 1, {}, ""},
-        {"the third disk finds no room", 6, 2, 6, 1, {{0x82, 0, 0, 1, mbr, 'A', S}}, "Table full from HD2" + systemNotice},
-        {"the first of two disks fills the rows", 7, 1, 7, 0, {{0x81, 0, 0, 1, mbr, 'A', S}},
+        {"62 rows, nothing left out", 19, 0, 62, {0x80, 190, 1, 2, data, 'U', W}, ""},
+        {"the second disk's boot row takes the last row", 19, 1, 64, {0x81, 0, 1, 1, boot, 'C', S},
          "Table full from HD1" + systemNotice},
-        {"the first of three disks fills the rows", 7, 2, 7, 0,
-         {{0x81, 0, 0, 1, mbr, 'A', S}, {0x82, 0, 0, 1, mbr, 'A', S}}, "Table full from HD1" + systemNotice},
-        {"the first disk's last link finds no room", 8, 2, 7, 0,
-         {{0x80, 80, 0, 1, extnd, 'A', S}, {0x80, 80, 1, 1, boot, 'A', S}, {0x81, 0, 0, 1, mbr, 'A', S},
-          {0x82, 0, 0, 1, mbr, 'A', S}},
+        {"the first disk's last boot row takes it", 20, 0, 64, {0x80, 200, 1, 1, boot, 'V', S},
          "Table full from HD0" + systemNotice},
+        {"and covers the later disks", 20, 2, 64, {0x80, 200, 1, 1, boot, 'X', S}, "Table full from HD0" + systemNotice},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -386,21 +355,21 @@ TEST_F(DiskSurvey, WhenTheRowsRunOutTheRestStaysSystemAndTheFirstDiskLeftOutIsNa
         // Every later disk's primary partition is lettered before 80h's logical drives, listed
         // or not.
         char letter = (char)('C' + c.laterDisks);
-        for (int i = 0; i < c.linksListed; i++, letter++) {
+        for (int i = 0; i < c.links; i++, letter++) {
             uint16_t cylinder = (uint16_t)(10 * (i + 1));
             expected.push_back({0x80, cylinder, 0, 1, extnd, 'A', S});
             expected.push_back({0x80, cylinder, 1, 1, boot, letter, S});
             expected.push_back({0x80, cylinder, 1, 2, data, letter, W});
         }
         letter = 'C';
-        for (int d = 0; d < c.laterListed; d++, letter++) {
+        for (int d = 0; d < c.laterDisks; d++, letter++) {
             uint16_t drive = (uint16_t)(0x81 + d);
             expected.push_back({drive, 0, 0, 1, mbr, 'A', S});
             expected.push_back({drive, 0, 1, 1, boot, letter, S});
             expected.push_back({drive, 0, 1, 2, data, letter, W});
         }
-        ASSERT_EQ(expected.size(), 26u) << "the case fills the 26 rows";
-        expected = with(expected, c.extra);
+        expected.resize(c.count);
+        expected.back() = c.last;
         EXPECT_EQ(surveyedRows(), expected);
         EXPECT_EQ(noticeOf(), c.notice);
         // Every disk is read, and every link of the chain: the letters depend on them all.

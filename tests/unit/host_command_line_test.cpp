@@ -478,8 +478,10 @@ TEST_F(HostCommandLine, OptionsAreReadInAnyOrderAsGetoptLongReadsThem)
 
 TEST_F(HostCommandLine, WhenTheSurveyRunsOutOfRowsItSaysSoBeforeTheFileAndLaterDisksStaySystem)
 {
-    ASSERT_EQ(chainDisk(7).writeImage((folder / "seven.img").string()), "");
-    ASSERT_EQ(chainDisk(8).writeImage((folder / "eight.img").string()), "");
+    // Big enough for the chain's last link, at cylinder 200.
+    const uint64_t chainBytes = 256ull * 16 * 63 * 512;
+    ASSERT_EQ(chainDisk(19).writeImage((folder / "nineteen.img").string(), chainBytes), "");
+    ASSERT_EQ(chainDisk(20).writeImage((folder / "twenty.img").string(), chainBytes), "");
     ASSERT_EQ(onePartitionDisk().writeImage((folder / "one.img").string()), "");
     ASSERT_EQ(onePartitionDisk().writeImage((folder / "two.img").string()), "");
     struct Case {
@@ -487,12 +489,12 @@ TEST_F(HostCommandLine, WhenTheSurveyRunsOutOfRowsItSaysSoBeforeTheFileAndLaterD
         const char* notice;
         const char* lastEntry;   // it governs to the end of all disks
     } cases[] = {
-        {"--disk seven.img --disk one.img", "Table full from HD1 on: partitions not listed stay System",
-         " 16  HD1      0     0    1  System  81000001   HD1 0/0/1 to the end of all disks"},
-        {"--disk seven.img --disk one.img --disk two.img", "Table full from HD1 on: partitions not listed stay System",
-         " 16  HD1      0     0    1  System  81000001   HD1 0/0/1 to the end of all disks"},
-        {"--disk eight.img --disk one.img --disk two.img", "Table full from HD0 on: partitions not listed stay System",
-         " 16  HD0     80     0    1  System  80140001   HD0 80/0/1 to the end of all disks"},
+        {"--disk nineteen.img --disk one.img", "Table full from HD1 on: partitions not listed stay System",
+         " 40  HD1      0     0    1  System  81000001   HD1 0/0/1 to the end of all disks"},
+        {"--disk nineteen.img --disk one.img --disk two.img", "Table full from HD1 on: partitions not listed stay System",
+         " 40  HD1      0     0    1  System  81000001   HD1 0/0/1 to the end of all disks"},
+        {"--disk twenty.img --disk one.img --disk two.img", "Table full from HD0 on: partitions not listed stay System",
+         " 40  HD0    200     0    1  System  80320001   HD0 200/0/1 to the end of all disks"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.disks);

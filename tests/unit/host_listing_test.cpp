@@ -163,8 +163,9 @@ TEST_F(HostListing, ListShowsTheSurveyedTableAndWhatSaveWritesFromItWritingNothi
 
 TEST_F(HostListing, ListTellsTheSurveysNoticeAndWritesNothingOnTheDisks)
 {
-    // The first disk's chain fills the 26 rows; the second disk stays System behind them.
-    ASSERT_EQ(chainDisk(7).writeImage((folder / "first.img").string()), "");
+    // The first disk's chain fills 62 of the 64 rows; the second disk's boot row takes the last,
+    // which stands for the rest as System.
+    ASSERT_EQ(chainDisk(19).writeImage((folder / "first.img").string(), 256ull * 16 * 63 * 512), "");
     ASSERT_EQ(onePartitionDisk().writeImage((folder / "second.img").string()), "");
     Bytes first = readBytes((folder / "first.img").string()), second = readBytes((folder / "second.img").string());
     ProgramRun r = run("--disk first.img --disk second.img --list");
@@ -173,7 +174,7 @@ TEST_F(HostListing, ListTellsTheSurveysNoticeAndWritesNothingOnTheDisks)
               "HD0 first.img: 16 heads x 63 sectors, from the disk's size as BIOSes translate it\n"
               "HD1 second.img: 16 heads x 63 sectors, from the disk's size as BIOSes translate it\n"
               "Table full from HD1 on: partitions not listed stay System\n");
-    EXPECT_NE(r.out.find("\n 27  MBR            HD1      0     0    1  System  81000001   HD1 0/0/1 to the end of "
+    EXPECT_NE(r.out.find("\n 64  BOOT   C:      HD1      0     1    1  System  81000041   HD1 0/1/1 to the end of "
                          "all disks\n"),
               std::string::npos)
         << r.out;
@@ -186,7 +187,7 @@ TEST_F(HostListing, ListTellsTheSurveysNoticeAndWritesNothingOnTheDisks)
     json document = json::parse(r.out);
     EXPECT_EQ(document["drivertable"]["notices"],
               json::array({"Table full from HD1 on: partitions not listed stay System"}));
-    EXPECT_EQ(document["drivertable"]["rows"].size(), 27u);
+    EXPECT_EQ(document["drivertable"]["rows"].size(), 64u);
 }
 
 TEST_F(HostListing, ListWithoutADiskShowsTheFloppyRowsAndSaysWhatTheLastOneGoverns)

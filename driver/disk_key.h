@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+enum : uint16_t { diskKeyLength = 4 };   // bytes of a key in the image
+
 // Each value is cut to its field's width; nothing else enters the key.
 inline uint32_t diskKey(uint16_t drive, uint16_t cylinder, uint16_t head, uint16_t sector)
 {

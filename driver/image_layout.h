@@ -1,17 +1,29 @@
-// The fixed layout of the 782-byte resident image: file offsets of its regions and patch fields.
-// Each is written once, in driver/image_offsets.inc, which driver/image.asm asserts offset by
-// offset; the build writes them out for C++ as the enum ImageLayout of image_offsets.h.
+// The fixed layout of the 782-byte resident image: file offsets of its regions and patch fields,
+// and the shape of the table in its table area. The offsets are written once, in
+// driver/image_offsets.inc, which driver/image.asm asserts offset by offset; the build writes them
+// out for C++ as the enum ImageLayout of image_offsets.h.
 #pragma once
 
 #include <stdint.h>
 
+#include "driver/disk_key.h"
 #include "image_offsets.h"   // generated from driver/image_offsets.inc: enum ImageLayout
 
+// The table area holds a table of n entries as n keys from tableArea, then their n mode bytes;
+// the builder places its resident code behind the mode bytes, in the area's unused tail.
 enum : uint16_t {
-    tableCapacityField = imageLength,   // the word 50 behind the image in the template
+    tableEntryLength = diskKeyLength + 1,   // a key and its mode byte
+    tableCapacity = tableAreaLength / tableEntryLength,
+    tableAreaEnd = tableArea + tableAreaLength,
 };
 
-enum : uint16_t { tableCapacity = 50 };
+enum : uint16_t { tableCapacityField = imageLength };   // the word tableCapacity behind the image in
+                                                        // the template
+
+// File offsets in the table area: key i, and the mode bytes of a table of n entries and their end.
+inline uint16_t keyAt(uint16_t i) { return (uint16_t)(tableArea + diskKeyLength * i); }
+inline uint16_t modesAt(uint16_t n) { return (uint16_t)(tableArea + diskKeyLength * n); }
+inline uint16_t modesEndOf(uint16_t n) { return (uint16_t)(tableArea + tableEntryLength * n); }
 
 // The little-endian word at offset of an image (a file's bytes, a resident copy, the template).
 inline uint16_t imageWordAt(const uint8_t* image, uint16_t offset)

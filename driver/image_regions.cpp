@@ -21,7 +21,7 @@ const ImageRegion changingRegions[] = {
 
 int writtenBy(uint16_t offset, uint16_t n, uint8_t writers)
 {
-    uint16_t modesEnd = (uint16_t)(tableArea + 5 * n);
+    uint16_t modesEnd = modesEndOf(n);
     for (const ImageRegion& region : changingRegions) {
         uint16_t start = region.behindModes ? (uint16_t)(modesEnd + region.offset) : region.offset;
         if ((region.writers & writers) && offset >= start && offset < start + region.length)

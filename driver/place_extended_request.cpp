@@ -4,8 +4,6 @@
 #include "driver/set_image_sizes.h"
 
 namespace {
-uint16_t modesEndOf(uint16_t n) { return (uint16_t)(tableArea + 5 * n); }
-
 uint16_t routineEndOf(ExtendedHandling handling, uint16_t n)
 {
     return (uint16_t)(modesEndOf(n) + (handling == extendedByTable ? extendedRequestLength : 0));
@@ -48,7 +46,7 @@ uint16_t extendedTargetOf(ExtendedHandling handling, uint16_t n)
 uint16_t oneWarningAt(ExtendedHandling handling, uint16_t n)
 {
     uint16_t at = routineEndOf(handling, n);
-    return at + oneWarningLength <= tableArea + tableAreaLength ? at : 0;
+    return at + oneWarningLength <= tableAreaEnd ? at : 0;
 }
 
 uint16_t warnTargetOf(ExtendedHandling handling, uint16_t n)
@@ -71,7 +69,7 @@ uint16_t residentEndOf(ExtendedHandling handling, uint16_t n)
 
 uint16_t placeExtendedRequest(uint16_t n)
 {
-    ExtendedHandling handling = extendedHandlingFor(n, imageTemplate + tableArea + 4 * n);
+    ExtendedHandling handling = extendedHandlingFor(n, imageTemplate + modesAt(n));
     if (handling == extendedByTable)
         copyBehind(modesEndOf(n), extendedRequestRoutine, extendedRequestLength);
     if (uint16_t rule = oneWarningAt(handling, n))

@@ -17,7 +17,7 @@ enum : uint16_t {
 };
 
 // An image up to its table area's end: all a resident copy can hold.
-uint8_t imageBytes[tableArea + tableAreaLength];
+uint8_t imageBytes[tableAreaEnd];
 
 // 1 with loadedAs set when the image at segment:0100h is ours; imageBytes then hold it.
 int isOurs(uint16_t segment, LoadedAs* loadedAs)

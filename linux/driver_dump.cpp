@@ -84,7 +84,7 @@ std::string tableFailure(TableReading reading, uint16_t where, const DriverTable
         return "not a driver file: its entry count is " + std::to_string(table.count) + ", not 1 to 50";
     case tableNotAMode:
         return "not a driver file: entry " + std::to_string(where + 1) + " has mode byte " +
-               hex(bytes[tableArea + 4 * table.count + where], 2) + ", not a mode (0 to 4)";
+               hex(bytes[modesAt(table.count) + where], 2) + ", not a mode (0 to 4)";
     case tableRoutineDiffers:
         return "not a driver file: the extended-request routine behind its mode bytes differs at offset " + hex(where, 3);
     case tableRuleDiffers:

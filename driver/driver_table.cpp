@@ -1,5 +1,7 @@
 #include "driver/driver_table.h"
 
+#include "driver/access_mode.h"
+
 namespace {
 // 1 when the image holds `code` at `at`; else where names the first byte that differs.
 int holdsCode(const uint8_t* image, uint16_t at, const uint8_t* code, uint16_t length, uint16_t* where)
@@ -25,7 +27,7 @@ TableReading readDriverTable(const uint8_t* image, DriverTable& table, uint16_t*
         const uint8_t* key = image + keyAt(i);
         table.entries[i].key = (uint32_t)key[0] | (uint32_t)key[1] << 8 | (uint32_t)key[2] << 16 | (uint32_t)key[3] << 24;
         table.entries[i].mode = modes[i];
-        if (modes[i] > 4) {
+        if (modes[i] > largestMode) {
             *where = i;
             return tableNotAMode;
         }

@@ -1,5 +1,6 @@
 #include "driver/place_extended_request.h"
 
+#include "driver/access_mode.h"
 #include "driver/image_template.h"
 #include "driver/set_image_sizes.h"
 
@@ -25,7 +26,7 @@ ExtendedHandling extendedHandlingFor(uint16_t n, const uint8_t* modes)
         return extendedByTable;
     // A read of a Hidden interval is refused, and so is one of a byte that is no mode.
     for (uint16_t i = 0; i < n; i++)
-        if (modes[i] == 3 || modes[i] > 4)
+        if (modes[i] == modeHidden || modes[i] > largestMode)
             return extendedReadsAndWritesRefused;
     return extendedWritesRefused;
 }

@@ -33,12 +33,9 @@ uint16_t buildDriverImage(const IntervalTable& table)
     uint32_t sortedKeys[tableCapacity];
     uint8_t order[tableCapacity];
     sortByKey(table, n, sortedKeys, order);
-    uint8_t* keys = imageTemplate + keyAt(0);
     uint8_t* modes = imageTemplate + modesAt(n);
     for (uint16_t i = 0; i < n; i++) {
-        uint32_t key = sortedKeys[i];
-        for (int b = 0; b < 4; b++)
-            keys[diskKeyLength * i + b] = (uint8_t)(key >> (8 * b));
+        writeKeyBytes(imageTemplate + keyAt(i), sortedKeys[i]);
         modes[i] = (uint8_t)cellValue(table.rows[order[i]], columnMode);
     }
     setTemplateWord(entryCountField, n);

@@ -24,8 +24,7 @@ TableReading readDriverTable(const uint8_t* image, DriverTable& table, uint16_t*
         return tableCountOutOfRange;
     const uint8_t* modes = image + modesAt(n);
     for (uint16_t i = 0; i < n; i++) {
-        const uint8_t* key = image + keyAt(i);
-        table.entries[i].key = (uint32_t)key[0] | (uint32_t)key[1] << 8 | (uint32_t)key[2] << 16 | (uint32_t)key[3] << 24;
+        table.entries[i].key = readKeyBytes(image + keyAt(i));
         table.entries[i].mode = modes[i];
         if (modes[i] > largestMode) {
             *where = i;

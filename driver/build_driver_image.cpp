@@ -28,7 +28,7 @@ void sortByKey(const IntervalTable& table, uint16_t n, uint32_t* keys, uint8_t* 
 uint16_t buildDriverImage(const IntervalTable& table)
 {
     uint16_t n = (uint16_t)table.count;
-    if (n > templateWord(tableCapacityField) || n > tableCapacity)
+    if (n > imageWordAt(imageTemplate, tableCapacityField) || n > tableCapacity)
         return 0;
     uint32_t sortedKeys[tableCapacity];
     uint8_t order[tableCapacity];

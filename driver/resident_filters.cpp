@@ -33,7 +33,8 @@ int isOurs(uint16_t segment, LoadedAs* loadedAs)
     uint16_t interrupt = imageWordAt(imageBytes, headerInterrupt);
     if (strategy == farReturnByte && interrupt == farReturnByte)
         *loadedAs = loadedAsDevice;
-    else if (strategy == templateWord(headerStrategy) && interrupt == templateWord(headerInterrupt))
+    else if (strategy == imageWordAt(imageTemplate, headerStrategy) &&
+             interrupt == imageWordAt(imageTemplate, headerInterrupt))
         *loadedAs = loadedAsProgram;
     else
         return 0;
@@ -130,8 +131,8 @@ void readResidentTable(const ResidentFilter& filter, DriverTable& table)
 
 int residentMatchesTemplate(const ResidentFilter& filter)
 {
-    uint16_t residentEnd = (uint16_t)(templateWord(keepEndField) - programOffsetBase);
-    uint16_t n = templateWord(entryCountField);
+    uint16_t residentEnd = (uint16_t)(imageWordAt(imageTemplate, keepEndField) - programOffsetBase);
+    uint16_t n = imageWordAt(imageTemplate, entryCountField);
     farCopyFrom(filter.segment, programOffsetBase, imageBytes, sizeof imageBytes);
     for (uint16_t i = 0; i < residentEnd; i++)
         if (imageBytes[i] != imageTemplate[i] &&

@@ -26,7 +26,7 @@ int isOurs(uint16_t segment, LoadedAs* loadedAs)
     // The bytes in front of the table, but for what is written into them.
     for (uint16_t i = 0; i < tableArea; i++)
         if (imageBytes[i] != imageTemplate[i] &&
-            !writtenBy(i, 0, writtenByBuild | writtenByInstall | writtenByDeviceInit | writtenAtRunTime))
+            !writtenBy(i, writtenByBuild | writtenByInstall | writtenByDeviceInit | writtenAtRunTime))
             return 0;
     // A device driver's INIT points both routine offsets at the far return; a program's keep them.
     uint16_t strategy = imageWordAt(imageBytes, headerStrategy);
@@ -132,11 +132,10 @@ void readResidentTable(const ResidentFilter& filter, DriverTable& table)
 int residentMatchesTemplate(const ResidentFilter& filter)
 {
     uint16_t residentEnd = (uint16_t)(imageWordAt(imageTemplate, keepEndField) - programOffsetBase);
-    uint16_t n = imageWordAt(imageTemplate, entryCountField);
     farCopyFrom(filter.segment, programOffsetBase, imageBytes, sizeof imageBytes);
     for (uint16_t i = 0; i < residentEnd; i++)
         if (imageBytes[i] != imageTemplate[i] &&
-            !writtenBy(i, n, writtenByInstall | writtenByDeviceInit | writtenAtRunTime))
+            !writtenBy(i, writtenByInstall | writtenByDeviceInit | writtenAtRunTime))
             return 0;
     return 1;
 }

@@ -117,7 +117,7 @@ int checkDriverFile(const std::vector<uint8_t>& bytes, DriverTable& table, std::
     // A file holds what a build writes, any saved vector and whatever state the running filter
     // would keep; the header as the template has it.
     for (unsigned i = 0; i < imageLength; i++) {
-        if (bytes[i] == imageTemplate[i] || writtenBy((uint16_t)i, 0, writtenByBuild | writtenByInstall | writtenAtRunTime))
+        if (bytes[i] == imageTemplate[i] || writtenBy((uint16_t)i, writtenByBuild | writtenByInstall | writtenAtRunTime))
             continue;
         const NamedRegion* part = regionAt(i);
         failure = "not a driver file: the " + std::string(part ? part->what : "image") + " differs at offset " +

@@ -20,6 +20,10 @@ enum : uint16_t {
 enum : uint16_t { tableCapacityField = imageLength };   // the word tableCapacity behind the image in
                                                         // the template
 
+// In program mode the program segment prefix stands in front of the image: a device driver's load
+// segment lies this many paragraphs above the segment where the image's program offsets hold.
+enum : uint16_t { prefixParagraphs = programOffsetBase / 16 };
+
 // File offsets in the table area: key i, and the mode bytes of a table of n entries and their end.
 inline uint16_t keyAt(uint16_t i) { return (uint16_t)(tableArea + diskKeyLength * i); }
 inline uint16_t modesAt(uint16_t n) { return (uint16_t)(tableArea + diskKeyLength * n); }

@@ -96,7 +96,7 @@ std::string tableFailure(TableReading reading, uint16_t where, const DriverTable
                (reading == tableJumpMisplaced       ? "the extended functions"
                 : reading == tableWarnJumpMisplaced ? "System intervals"
                                                     : "the end of the warning screen") +
-               " (to " + hex((where + 0x100) & 0xFFFF, 4) + ") does not fit its " + std::to_string(table.count) +
+               " (to " + hex((where + programOffsetBase) & 0xFFFF, 4) + ") does not fit its " + std::to_string(table.count) +
                " entries";
     case tableRead:
         break;

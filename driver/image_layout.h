@@ -17,8 +17,8 @@ enum : uint16_t {
     tableAreaEnd = tableArea + tableAreaLength,
 };
 
-enum : uint16_t { tableCapacityField = imageLength };   // the word tableCapacity behind the image in
-                                                        // the template
+// The template holds the word tableCapacity behind the image, where no file has it.
+enum : uint16_t { tableCapacityField = imageLength };
 
 // In program mode the program segment prefix stands in front of the image: a device driver's load
 // segment lies this many paragraphs above the segment where the image's program offsets hold.

@@ -28,17 +28,14 @@ void sortByKey(const IntervalTable& table, uint16_t n, uint32_t* keys, uint8_t* 
 uint16_t buildDriverImage(const IntervalTable& table)
 {
     uint16_t n = (uint16_t)table.count;
-    if (n > templateWord(tableCapacityField) || n > tableCapacity)
+    if (n > imageWordAt(imageTemplate, tableCapacityField) || n > tableCapacity)
         return 0;
     uint32_t sortedKeys[tableCapacity];
     uint8_t order[tableCapacity];
     sortByKey(table, n, sortedKeys, order);
-    uint8_t* keys = imageTemplate + tableArea;
-    uint8_t* modes = keys + 4 * n;
+    uint8_t* modes = imageTemplate + modesAt(n);
     for (uint16_t i = 0; i < n; i++) {
-        uint32_t key = sortedKeys[i];
-        for (int b = 0; b < 4; b++)
-            keys[4 * i + b] = (uint8_t)(key >> (8 * b));
+        writeKeyBytes(imageTemplate + keyAt(i), sortedKeys[i]);
         modes[i] = (uint8_t)cellValue(table.rows[order[i]], columnMode);
     }
     setTemplateWord(entryCountField, n);

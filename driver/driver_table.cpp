@@ -1,5 +1,7 @@
 #include "driver/driver_table.h"
 
+#include "driver/access_mode.h"
+
 namespace {
 // 1 when the image holds `code` at `at`; else where names the first byte that differs.
 int holdsCode(const uint8_t* image, uint16_t at, const uint8_t* code, uint16_t length, uint16_t* where)
@@ -20,12 +22,11 @@ TableReading readDriverTable(const uint8_t* image, DriverTable& table, uint16_t*
     table.count = n;
     if (n < 1 || n > tableCapacity)
         return tableCountOutOfRange;
-    const uint8_t* modes = image + tableArea + 4 * n;
+    const uint8_t* modes = image + modesAt(n);
     for (uint16_t i = 0; i < n; i++) {
-        const uint8_t* key = image + tableArea + 4 * i;
-        table.entries[i].key = (uint32_t)key[0] | (uint32_t)key[1] << 8 | (uint32_t)key[2] << 16 | (uint32_t)key[3] << 24;
+        table.entries[i].key = readKeyBytes(image + keyAt(i));
         table.entries[i].mode = modes[i];
-        if (modes[i] > 4) {
+        if (modes[i] > largestMode) {
             *where = i;
             return tableNotAMode;
         }
@@ -34,7 +35,7 @@ TableReading readDriverTable(const uint8_t* image, DriverTable& table, uint16_t*
     uint16_t rule = oneWarningAt(table.extended, n);
     table.oneWarning = rule != 0;
     if (table.extended == extendedByTable &&
-        !holdsCode(image, (uint16_t)(tableArea + 5 * n), extendedRequestRoutine, extendedRequestLength, where))
+        !holdsCode(image, modesEndOf(n), extendedRequestRoutine, extendedRequestLength, where))
         return tableRoutineDiffers;
     if (rule && !holdsCode(image, rule, oneWarningRoutine, oneWarningLength, where))
         return tableRuleDiffers;

@@ -11,4 +11,4 @@
 extern const uint8_t extendedRequestRoutine[extendedRequestLength];
 
 // The most entries a table may have and still leave room for the routine behind its mode bytes.
-enum : uint16_t { largestTableWithExtendedRequest = (tableAreaLength - extendedRequestLength) / 5 };
+enum : uint16_t { largestTableWithExtendedRequest = (tableAreaLength - extendedRequestLength) / tableEntryLength };

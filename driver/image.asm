@@ -4,17 +4,20 @@
 ;
 ; Labels are program offsets (org 100h). The filter and the program-mode installer address the
 ; image's data by program offsets; the device routines address the header and requestPointer
-; through CS by driver-relative offsets (label - 100h).
+; through CS by file offsets, which are the driver's own (file.NAME, from image_offsets.inc).
 ;
-; Every fixed offset is asserted: a layout slip fails the build. The generator patches the table,
-; entryCount, extendedJump, warnJump, stampJump, keepEnd and breakOffset in place
-; (driver/image_layout.h names the same offsets), and places the extended-request routine
-; (extended_request.asm) and the one-warning rule (one_warning.asm) behind the table's mode bytes
-; when they fit there; keepEnd and breakOffset then keep them resident.
+; Every fixed offset is written once, in image_offsets.inc, and asserted here by its name: a layout
+; slip fails the build. The generator patches the table, entryCount, extendedJump, warnJump,
+; stampJump, keepEnd and breakOffset in place (C++ reads the same offsets from the include), and
+; places the extended-request routine (extended_request.asm) and the one-warning rule
+; (one_warning.asm) behind the table's mode bytes when they fit there; keepEnd and breakOffset then
+; keep them resident.
+
+%include "resident_offsets.inc"
 
         bits 16
         cpu 186
-        org 100h
+        org file.programOffsetBase
 
 ; ---- layout assertions --------------------------------------------------------------------------
 ; assertAt OFFSET: the next byte sits at file offset OFFSET (division by zero otherwise).
@@ -27,29 +30,26 @@
         assertAt %1
 %endmacro
 
-tableCapacity   equ 50
 warningLength   equ 37
 traceLength     equ 21
-
-%include "resident_offsets.inc"
 
 ; ================================================================================================
 ; Device header (file offsets 00h-11h), which is also the first instruction in program mode.
 ; ================================================================================================
 image:
-        assertAt 000h
+        assertAt file.headerNextOffset
         db 0EBh, 10h                    ; next-driver link offset / jmp short programJump
         dw 0FFFFh                       ; next-driver link segment
         dw 8000h                        ; attributes: character device
-        dw strategyRoutine - 100h       ; strategy routine (INIT makes it 0011h)
-        dw interruptRoutine - 100h      ; interrupt routine (INIT makes it 0011h)
+        dw file.strategyRoutine         ; strategy routine (INIT makes it 0011h)
+        dw file.interruptRoutine        ; interrupt routine (INIT makes it 0011h)
         db "Kolvex "                    ; device name, first seven bytes
 farReturnByte:
-        assertAt 011h
+        assertAt file.farReturnByte
         retf                            ; eighth name byte; later device calls return here
 
 programJump:
-        assertAt 012h
+        assertAt file.programJump
         jmp near programEntry
 
 ; ================================================================================================
@@ -91,7 +91,7 @@ programJump:
 ; in front of the warning text and is refused.
 ; ================================================================================================
 accessFilter:
-        assertAt 015h
+        assertAt file.filterEntry
         cli                             ; also for callers that arrive through pushf/call far
         pushf
         push ds
@@ -111,10 +111,10 @@ accessFilter:
         cmp al, 1
         ja passOn                       ; other functions above 0Fh: interrupts still off
 ; 42h and 43h, AL as above, ZF set for 43h, interrupts still off.
-        assertAt 031h
+        assertAt file.extendedJumpField - 1
         jmp near extendedReadsRefused   ; extendedJump: the routine or a fallback, patched
 extendedJump equ $ - 2
-        assertAt 032h + 2
+        assertAt file.extendedJumpField + 2
 
 ; A traced request: the warning screen with traceText (and the warning text behind it).
 traced:
@@ -127,11 +127,11 @@ traced:
 ; DH the sector's classic address. In: BP = frame. Out: classicRequest with AL 02h or 03h, AH 0,
 ; CX and DX the classic address. Changes AX CX DX.
 lastAddress:
-        assertAt lastAddressAt - 100h
+        assertAt file.lastAddress
         or cx, byte -1                  ; cylinder 1023, sector 63 ...
         mov dh, cl                      ; ... head 255: the drive's last interval governs
 asClassic:
-        assertAt asClassicAt - 100h
+        assertAt file.asClassic
         mov dl, [bp + frameDX]          ; the drive
         pop ax
         add al, 2                       ; 02h read, 03h write
@@ -164,10 +164,10 @@ classicRequest:
 ; In:  DX:BX request key, AL class. Out: CL mode byte of the governing entry; DX:BX kept, the key
 ;      a warning names.
 scanTable:
-        assertAt 069h
+        assertAt file.entryCountField - 1
         mov cx, 0                       ; entryCount, patched
 entryCount equ $ - 2
-        assertAt 06Ah + 2
+        assertAt file.entryCountField + 2
         jcxz passOn                     ; no table: nothing to protect
         imul di, cx, 5                  ; mode bytes end at tableArea + 5n
         mov si, tableArea               ; SI = governing candidate
@@ -192,40 +192,40 @@ entryCount equ $ - 2
         add si, si
         jmp [si + modeDispatch]
 
-        padTo 0A1h
+        padTo file.extendedReadsPassed
 ; Fallback for a table with no Hidden interval: 42h passes.
 extendedReadsPassed:
-        assertAt extendedReadsPassedAt - 100h
+        assertAt file.extendedReadsPassed
         je extendedWrite                ; 43h: the warning, refused
 
 ; ---- the actions (modeDispatch): reached by writes and formats, and by reads of Hidden intervals;
 ; BP = frame ------------------------------------------------------------------------------------
 writeMode:
 passOn:
-        assertAt 0A3h
+        assertAt file.passOn
         popa
         pop ds
         popf                            ; interrupts off, as the interrupt left them
-        assertAt 0A6h
+        assertAt file.savedVectorField - 1
         jmp 0:0                         ; savedVector, written by every activation path
 savedVector equ $ - 4
-        assertAt 0A7h + 4
+        assertAt file.savedVectorField + 4
 
 ; A System interval: the one-warning rule, or the warning at once. In: DX:BX the key, BP = frame.
 systemMode:
-        assertAt 0ABh
+        assertAt file.warnJumpField - 1
         jmp near plainWarning           ; warnJump: the rule or the next instruction, patched
 warnJump equ $ - 2
-        assertAt 0ACh + 2
+        assertAt file.warnJumpField + 2
 
 ; Fallback for a table with a Hidden interval (or a byte that is no mode): 42h refused. Also the
 ; template's own: a table that was never built protects by refusing.
 extendedReadsRefused:
-        assertAt extendedReadsRefusedAt - 100h
+        assertAt file.extendedReadsRefused
         jne refuse                      ; 42h
 extendedWrite:
 plainWarning:
-        assertAt plainWarningAt - 100h
+        assertAt file.plainWarning
         mov bp, warningText
 
 ; Warning screen, then refuse.
@@ -265,13 +265,13 @@ warnScreen:
         mov bp, sp
         jmp near refuse                 ; stampJump: the rule notes the time of the ESC, or on
 stampJump equ $ - 2
-        assertAt 0F2h + 2
+        assertAt file.stampJumpField + 2
 
 ; refuse and fakeSuccess write AH and the carry into the frame and return to the caller.
 readMode:
 hiddenMode:
 refuse:
-        assertAt refuseAt - 100h
+        assertAt file.refuseAction
         mov sp, bp                      ; the extended-request routine may have left words there
         mov ah, 03h                     ; write protected
         stc
@@ -292,38 +292,38 @@ returnToCaller:
 ; refused last after the warning (4 bytes), its function, and the BIOS tick count of the user's ESC.
 ; Zero in every file; nothing but the rule writes it, in the copy that is resident.
 refusalState:
-        assertAt refusalStateAt - 100h
-        times refusalStateLength db 0
+        assertAt file.refusalState
+        times file.refusalStateLength db 0
 
-        padTo 114h
+        padTo file.traceText
 filterEnd:
 
 ; ================================================================================================
 ; Texts and tables
 ; ================================================================================================
 traceText:
-        assertAt 114h
+        assertAt file.traceText
         db "No tracing allowed ! "
-        assertAt 114h + traceLength
+        assertAt file.traceText + traceLength
 warningText:
-        assertAt 129h
+        assertAt file.warningText
         db "protected fields writing ! ", 07h, "Press ESC"
-        assertAt 129h + warningLength
+        assertAt file.warningText + warningLength
 modeDispatch:
-        assertAt 14Eh
+        assertAt file.modeDispatch
         dw writeMode, readMode, systemMode, hiddenMode, ignoreMode
 classTable:
-        assertAt 158h
+        assertAt file.classTable
         db 0, 0, 1, 2, 0, 80h, 80h, 80h, 0, 0, 1, 2, 0, 0, 1, 2
 tableArea:
-        assertAt 168h
-        times 5 * tableCapacity db 0    ; keys (4 bytes each), then mode bytes
+        assertAt file.tableArea
+        times file.tableAreaLength db 0 ; keys (4 bytes each), then mode bytes
 
 ; ================================================================================================
 ; Program entry (program mode): hook interrupt 13h and stay resident.
 ; ================================================================================================
 earlyExit:
-        assertAt 262h
+        assertAt file.earlyExit
         mov ax, 4C00h
         int 21h
 
@@ -331,7 +331,7 @@ earlyExit:
 ; The carry test at this point is dropped on purpose: nothing in the system sets the carry flag
 ; before the program starts, so the test could only skip the installation at random, silently.
 programEntry:
-        assertAt 267h
+        assertAt file.programEntry
         push cs
         pop ds
         nop                             ; where the carry test stood
@@ -349,25 +349,25 @@ programEntry:
         mov es, [2Ch]                   ; environment
         mov ah, 49h
         int 21h
-        assertAt 28Eh
+        assertAt file.keepEndField - 1
         mov dx, 0367h                   ; keepEnd, patched
 keepEnd equ $ - 2
-        assertAt 28Fh + 2
+        assertAt file.keepEndField + 2
         inc dx
         int 27h
-        assertAt 294h
+        assertAt file.strategyRoutine - 3
         db 0EBh, 7Ah, 90h               ; never executed
 
 ; ================================================================================================
 ; Device strategy routine. In: ES:BX request header. Out: requestPointer. Changes nothing else.
 ; ================================================================================================
 strategyRoutine:
-        assertAt 297h
-        mov [cs:requestPointer - 100h], bx
-        mov [cs:requestPointer - 100h + 2], es
+        assertAt file.strategyRoutine
+        mov [cs:file.requestPointerField], bx
+        mov [cs:file.requestPointerField + 2], es
         retf
 requestPointer:
-        assertAt 2A2h
+        assertAt file.requestPointerField
         dd 0
 
 ; ================================================================================================
@@ -375,25 +375,25 @@ requestPointer:
 ; interrupt 13h and keeps the image through the table's mode bytes. Changes nothing else.
 ; ================================================================================================
 interruptRoutine:
-        assertAt 2A6h
+        assertAt file.interruptRoutine
         pusha
         push ds
         push es
-        lds bx, [cs:requestPointer - 100h]
+        lds bx, [cs:file.requestPointerField]
         mov word [bx + 3], 0100h        ; done, no error: every command
         cmp byte [bx + 2], 0
         jne .done                       ; only INIT does anything
-        or word [cs:00h], byte -1       ; FFFFh: last driver of the file
-        mov word [cs:06h], farReturnByte - 100h
-        mov word [cs:08h], farReturnByte - 100h
+        or word [cs:file.headerNextOffset], byte -1 ; FFFFh: last driver of the file
+        mov word [cs:file.headerStrategy], file.farReturnByte
+        mov word [cs:file.headerInterrupt], file.farReturnByte
         mov byte [bx + 0Dh], 0          ; no units
-        assertAt 2D1h
+        assertAt file.breakOffsetField - 3
         mov word [bx + 0Eh], 040Eh      ; breakOffset, patched
 breakOffset equ $ - 2
-        assertAt 2D4h + 2
+        assertAt file.breakOffsetField + 2
         mov [bx + 10h], cs
         mov ax, cs
-        sub ax, 10h                     ; program offsets hold from here
+        sub ax, file.programOffsetBase / 16 ; program offsets hold from here
         mov ds, ax
         push byte 0
         pop es                          ; interrupt vector table
@@ -408,6 +408,6 @@ breakOffset equ $ - 2
 .done:  pop es
         pop ds
         popa
-        padTo 30Dh
+        padTo file.imageLength - 1
         retf
-        assertAt 30Eh
+        assertAt file.imageLength

@@ -4,12 +4,23 @@
 # of resident code the builder places behind the table's mode bytes: the extended-request routine
 # (driver/extended_request.asm) and the one-warning rule (driver/one_warning.asm), each embedded as
 # an array with its length in a generated header. All of them share the offsets of
-# driver/resident_offsets.inc.
+# driver/resident_offsets.inc, which takes the image's file offsets from driver/image_offsets.inc;
+# C++ gets those as the generated image_offsets.h.
 find_program(NASM_EXECUTABLE nasm REQUIRED)
 
-set(RESIDENT_OFFSETS ${PROJECT_SOURCE_DIR}/driver/resident_offsets.inc)
+set(IMAGE_OFFSETS ${PROJECT_SOURCE_DIR}/driver/image_offsets.inc)
+set(RESIDENT_OFFSETS ${PROJECT_SOURCE_DIR}/driver/resident_offsets.inc ${IMAGE_OFFSETS})
 set(EMBED_BYTES ${PROJECT_SOURCE_DIR}/driver/embed_bytes.cmake)
 file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/driver)
+
+set(IMAGE_OFFSETS_HEADER ${PROJECT_BINARY_DIR}/generated/image_offsets.h)
+add_custom_command(
+    OUTPUT ${IMAGE_OFFSETS_HEADER}
+    COMMAND ${CMAKE_COMMAND} -DOFFSETS=${IMAGE_OFFSETS} -DHEADER=${IMAGE_OFFSETS_HEADER}
+            -P ${PROJECT_SOURCE_DIR}/driver/image_offsets.cmake
+    DEPENDS ${IMAGE_OFFSETS} ${PROJECT_SOURCE_DIR}/driver/image_offsets.cmake ${EMBED_BYTES}
+    COMMENT "Writing driver/image_offsets.inc as image_offsets.h"
+    VERBATIM)
 
 # assembleResident(NAME): driver/NAME.asm -> build/driver/NAME.bin and NAME.lst
 function(assembleResident name)
@@ -33,7 +44,7 @@ add_custom_command(
     DEPENDS ${IMAGE_BINARY} ${PROJECT_SOURCE_DIR}/driver/image_template_data.cmake ${EMBED_BYTES}
     COMMENT "Embedding the resident image as imageTemplate"
     VERBATIM)
-set(DRIVER_IMAGE_FILES ${IMAGE_BINARY} ${IMAGE_TEMPLATE_SOURCE})
+set(DRIVER_IMAGE_FILES ${IMAGE_OFFSETS_HEADER} ${IMAGE_BINARY} ${IMAGE_TEMPLATE_SOURCE})
 list(APPEND GENERATED_SOURCES ${IMAGE_TEMPLATE_SOURCE})
 
 # embedRoutine(NAME ARRAY LENGTH): driver/NAME.asm assembled, embedded as ARRAY (driver/NAME.h

@@ -4,28 +4,25 @@
 
 namespace {
 const ImageRegion changingRegions[] = {
-    {headerNextOffset, 4, writtenByDeviceInit, 0},   // INIT's FFFFh, then DOS links its chain through it
-    {headerStrategy, 2, writtenByDeviceInit, 0},     // both routine offsets point at the far return
-    {headerInterrupt, 2, writtenByDeviceInit, 0},
-    {extendedJumpField, 2, writtenByBuild, 0},
-    {entryCountField, 2, writtenByBuild, 0},
-    {savedVectorField, 4, writtenByInstall, 0},
-    {warnJumpField, 2, writtenByBuild, 0},
-    {stampJumpField, 2, writtenByBuild, 0},
-    {refusalState, refusalStateLength, writtenAtRunTime, 0},
-    {tableArea, tableAreaLength, writtenByBuild, 0},   // keys, mode bytes and what the builder puts behind them
-    {keepEndField, 2, writtenByBuild, 0},
-    {breakOffsetField, 2, writtenByBuild, 0},
+    {headerNextOffset, 4, writtenByDeviceInit},   // INIT's FFFFh, then DOS links its chain through it
+    {headerStrategy, 2, writtenByDeviceInit},     // both routine offsets point at the far return
+    {headerInterrupt, 2, writtenByDeviceInit},
+    {extendedJumpField, 2, writtenByBuild},
+    {entryCountField, 2, writtenByBuild},
+    {savedVectorField, 4, writtenByInstall},
+    {warnJumpField, 2, writtenByBuild},
+    {stampJumpField, 2, writtenByBuild},
+    {refusalState, refusalStateLength, writtenAtRunTime},
+    {tableArea, tableAreaLength, writtenByBuild},   // keys, mode bytes and what the builder puts behind them
+    {keepEndField, 2, writtenByBuild},
+    {breakOffsetField, 2, writtenByBuild},
 };
 }  // namespace
 
-int writtenBy(uint16_t offset, uint16_t n, uint8_t writers)
+int writtenBy(uint16_t offset, uint8_t writers)
 {
-    uint16_t modesEnd = (uint16_t)(tableArea + 5 * n);
-    for (const ImageRegion& region : changingRegions) {
-        uint16_t start = region.behindModes ? (uint16_t)(modesEnd + region.offset) : region.offset;
-        if ((region.writers & writers) && offset >= start && offset < start + region.length)
+    for (const ImageRegion& region : changingRegions)
+        if ((region.writers & writers) && offset >= region.offset && offset < region.offset + region.length)
             return 1;
-    }
     return 0;
 }

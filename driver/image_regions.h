@@ -16,12 +16,10 @@ enum ImageWriter : uint8_t {
 };
 
 struct ImageRegion {
-    uint16_t offset;            // file offset, or for behindModes the offset from the mode bytes' end
+    uint16_t offset;            // file offset
     uint16_t length;
     uint8_t writers;            // ImageWriter bits
-    uint8_t behindModes;        // 1: the region moves with the table's end (code the builder places there)
 };
 
-// 1 when byte `offset` of an image with n table entries lies in a region that one of `writers`
-// writes.
-int writtenBy(uint16_t offset, uint16_t n, uint8_t writers);
+// 1 when byte `offset` of an image lies in a region that one of `writers` writes.
+int writtenBy(uint16_t offset, uint8_t writers);

@@ -8,11 +8,8 @@
 
 extern uint8_t imageTemplate[imageLength + 2];
 
-// Little-endian words of the template.
-inline uint16_t templateWord(uint16_t offset)
-{
-    return (uint16_t)(imageTemplate[offset] | (imageTemplate[offset + 1] << 8));
-}
+// Little-endian words of the template: read as any image's are (imageWordAt), and written in place.
+inline uint16_t templateWord(uint16_t offset) { return imageWordAt(imageTemplate, offset); }
 inline void setTemplateWord(uint16_t offset, uint16_t value)
 {
     imageTemplate[offset] = (uint8_t)value;

@@ -1,11 +1,10 @@
 #include "driver/place_extended_request.h"
 
+#include "driver/access_mode.h"
 #include "driver/image_template.h"
 #include "driver/set_image_sizes.h"
 
 namespace {
-uint16_t modesEndOf(uint16_t n) { return (uint16_t)(tableArea + 5 * n); }
-
 uint16_t routineEndOf(ExtendedHandling handling, uint16_t n)
 {
     return (uint16_t)(modesEndOf(n) + (handling == extendedByTable ? extendedRequestLength : 0));
@@ -27,7 +26,7 @@ ExtendedHandling extendedHandlingFor(uint16_t n, const uint8_t* modes)
         return extendedByTable;
     // A read of a Hidden interval is refused, and so is one of a byte that is no mode.
     for (uint16_t i = 0; i < n; i++)
-        if (modes[i] == 3 || modes[i] > 4)
+        if (modes[i] == modeHidden || modes[i] > largestMode)
             return extendedReadsAndWritesRefused;
     return extendedWritesRefused;
 }
@@ -48,7 +47,7 @@ uint16_t extendedTargetOf(ExtendedHandling handling, uint16_t n)
 uint16_t oneWarningAt(ExtendedHandling handling, uint16_t n)
 {
     uint16_t at = routineEndOf(handling, n);
-    return at + oneWarningLength <= tableArea + tableAreaLength ? at : 0;
+    return at + oneWarningLength <= tableAreaEnd ? at : 0;
 }
 
 uint16_t warnTargetOf(ExtendedHandling handling, uint16_t n)
@@ -71,7 +70,7 @@ uint16_t residentEndOf(ExtendedHandling handling, uint16_t n)
 
 uint16_t placeExtendedRequest(uint16_t n)
 {
-    ExtendedHandling handling = extendedHandlingFor(n, imageTemplate + tableArea + 4 * n);
+    ExtendedHandling handling = extendedHandlingFor(n, imageTemplate + modesAt(n));
     if (handling == extendedByTable)
         copyBehind(modesEndOf(n), extendedRequestRoutine, extendedRequestLength);
     if (uint16_t rule = oneWarningAt(handling, n))

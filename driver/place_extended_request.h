@@ -37,8 +37,8 @@ uint16_t oneWarningAt(ExtendedHandling handling, uint16_t n);
 
 // The largest tables that get the one-warning rule: behind the routine, and without it.
 enum : uint16_t {
-    largestTableWithOneWarning = (tableAreaLength - extendedRequestLength - oneWarningLength) / 5,
-    largestTableWithOneWarningAlone = (tableAreaLength - oneWarningLength) / 5,
+    largestTableWithOneWarning = (tableAreaLength - extendedRequestLength - oneWarningLength) / tableEntryLength,
+    largestTableWithOneWarningAlone = (tableAreaLength - oneWarningLength) / tableEntryLength,
 };
 
 // The file offsets warnJump and stampJump lead to in that image.

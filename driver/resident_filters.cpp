@@ -7,39 +7,56 @@
 namespace {
 enum : uint16_t {
     diskVector = 0x13,
-    // DOS's list of lists: the NUL device's header in it, the first memory control block before it.
+    // DOS's list of lists: the NUL device's header in it, and in the word before it the segment of
+    // the first memory control block.
     listNulDevice = 0x22,
     listFirstBlock = (uint16_t)-2,
-    // A memory control block: its type ('M', or 'Z' for the last), owner and size in paragraphs.
-    blockType = 0, blockOwner = 1, blockParagraphs = 3,
+    // A next-driver offset of FFFFh ends DOS's device chain.
+    chainEnd = 0xFFFF,
+    // A memory control block: its type ('M', or 'Z' for the last), owner and size in paragraphs;
+    // the memory it describes starts one paragraph behind it.
+    blockType = 0, blockOwner = 1, blockParagraphs = 3, blockHeaderParagraphs = 1,
+    blockTypeMore = 'M', blockTypeLast = 'Z',
     // Bounds on walks through memory that nothing guarantees to end.
     chainLimit = 256, blockLimit = 4096,
 };
 
-// An image up to its table area's end: all a resident copy can hold.
-uint8_t imageBytes[tableArea + tableAreaLength];
+// An image in memory up to its table area's end (all that a resident copy can hold), copied out
+// once by each look at it, on that look's stack: 610 bytes, and no look calls deep.
+struct ImageCopy {
+    uint8_t bytes[tableAreaEnd];
+};
 
-// 1 with loadedAs set when the image at segment:0100h is ours; imageBytes then hold it.
+// The image whose program offsets hold at segment.
+void copyImage(uint16_t segment, ImageCopy& image)
+{
+    farCopyFrom(segment, programOffsetBase, image.bytes, sizeof image.bytes);
+}
+
+// 1 with loadedAs set when the image at segment:0100h is ours.
 int isOurs(uint16_t segment, LoadedAs* loadedAs)
 {
-    farCopyFrom(segment, programOffsetBase, imageBytes, sizeof imageBytes);
+    ImageCopy image;
+    copyImage(segment, image);
+    const uint8_t* bytes = image.bytes;
     // The bytes in front of the table, but for what is written into them.
     for (uint16_t i = 0; i < tableArea; i++)
-        if (imageBytes[i] != imageTemplate[i] &&
-            !writtenBy(i, 0, writtenByBuild | writtenByInstall | writtenByDeviceInit | writtenAtRunTime))
+        if (bytes[i] != imageTemplate[i] &&
+            !writtenBy(i, writtenByBuild | writtenByInstall | writtenByDeviceInit | writtenAtRunTime))
             return 0;
     // A device driver's INIT points both routine offsets at the far return; a program's keep them.
-    uint16_t strategy = imageWordAt(imageBytes, headerStrategy);
-    uint16_t interrupt = imageWordAt(imageBytes, headerInterrupt);
+    uint16_t strategy = imageWordAt(bytes, headerStrategy);
+    uint16_t interrupt = imageWordAt(bytes, headerInterrupt);
     if (strategy == farReturnByte && interrupt == farReturnByte)
         *loadedAs = loadedAsDevice;
-    else if (strategy == templateWord(headerStrategy) && interrupt == templateWord(headerInterrupt))
+    else if (strategy == imageWordAt(imageTemplate, headerStrategy) &&
+             interrupt == imageWordAt(imageTemplate, headerInterrupt))
         *loadedAs = loadedAsProgram;
     else
         return 0;
     DriverTable table;
     uint16_t where;
-    return readDriverTable(imageBytes, table, &where) == tableRead;
+    return readDriverTable(bytes, table, &where) == tableRead;
 }
 
 int alreadyFound(const ResidentFilters& found, uint16_t segment)
@@ -77,18 +94,18 @@ void walkFromVector(ResidentFilters& found)
 }
 
 // DOS's device chain from the NUL device on: a driver of ours lies at offset 0 of its load
-// segment, the filter's segment 10h below it.
+// segment, the filter's segment prefixParagraphs below it.
 void searchDevices(ResidentFilters& found, uint16_t list, uint16_t listOffset)
 {
     uint16_t segment = list, offset = (uint16_t)(listOffset + listNulDevice);
     for (int i = 0; i < chainLimit; i++) {
         uint16_t nextOffset = farReadWord(segment, offset), nextSegment = farReadWord(segment, (uint16_t)(offset + 2));
-        if (nextOffset == 0xFFFF)
+        if (nextOffset == chainEnd)
             return;
         segment = nextSegment;
         offset = nextOffset;
-        if (offset == 0 && segment >= 0x10)
-            addUnreached(found, (uint16_t)(segment - 0x10), loadedAsDevice);
+        if (offset == 0 && segment >= prefixParagraphs)
+            addUnreached(found, (uint16_t)(segment - prefixParagraphs), loadedAsDevice);
     }
 }
 
@@ -98,13 +115,13 @@ void searchPrograms(ResidentFilters& found, uint16_t list, uint16_t listOffset)
     uint16_t block = farReadWord(list, (uint16_t)(listOffset + listFirstBlock));
     for (int i = 0; i < blockLimit; i++) {
         uint8_t type = (uint8_t)farReadWord(block, blockType);
-        if (type != 'M' && type != 'Z')
+        if (type != blockTypeMore && type != blockTypeLast)
             return;
         uint16_t owner = farReadWord(block, blockOwner), paragraphs = farReadWord(block, blockParagraphs);
-        if (owner == (uint16_t)(block + 1))
+        if (owner == (uint16_t)(block + blockHeaderParagraphs))
             addUnreached(found, owner, loadedAsProgram);
-        uint16_t next = (uint16_t)(block + paragraphs + 1);
-        if (type == 'Z' || next <= block)
+        uint16_t next = (uint16_t)(block + blockHeaderParagraphs + paragraphs);
+        if (type == blockTypeLast || next <= block)
             return;
         block = next;
     }
@@ -123,19 +140,20 @@ void findResidentFilters(ResidentFilters& found)
 
 void readResidentTable(const ResidentFilter& filter, DriverTable& table)
 {
-    farCopyFrom(filter.segment, programOffsetBase, imageBytes, sizeof imageBytes);
+    ImageCopy image;
+    copyImage(filter.segment, image);
     uint16_t where;
-    readDriverTable(imageBytes, table, &where);
+    readDriverTable(image.bytes, table, &where);
 }
 
 int residentMatchesTemplate(const ResidentFilter& filter)
 {
-    uint16_t residentEnd = (uint16_t)(templateWord(keepEndField) - programOffsetBase);
-    uint16_t n = templateWord(entryCountField);
-    farCopyFrom(filter.segment, programOffsetBase, imageBytes, sizeof imageBytes);
+    uint16_t residentEnd = (uint16_t)(imageWordAt(imageTemplate, keepEndField) - programOffsetBase);
+    ImageCopy image;
+    copyImage(filter.segment, image);
     for (uint16_t i = 0; i < residentEnd; i++)
-        if (imageBytes[i] != imageTemplate[i] &&
-            !writtenBy(i, n, writtenByInstall | writtenByDeviceInit | writtenAtRunTime))
+        if (image.bytes[i] != imageTemplate[i] &&
+            !writtenBy(i, writtenByInstall | writtenByDeviceInit | writtenAtRunTime))
             return 0;
     return 1;
 }

@@ -42,5 +42,5 @@ int residentMatchesTemplate(const ResidentFilter& filter);
 // The segment users see: a program's own (its prefix's), a device driver's load segment.
 inline uint16_t shownSegment(const ResidentFilter& filter)
 {
-    return filter.loadedAs == loadedAsDevice ? (uint16_t)(filter.segment + 0x10) : filter.segment;
+    return filter.loadedAs == loadedAsDevice ? (uint16_t)(filter.segment + prefixParagraphs) : filter.segment;
 }

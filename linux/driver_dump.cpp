@@ -85,7 +85,7 @@ std::string tableFailure(TableReading reading, uint16_t where, const DriverTable
         return "not a driver file: its entry count is " + std::to_string(table.count) + ", not 1 to 50";
     case tableNotAMode:
         return "not a driver file: entry " + std::to_string(where + 1) + " has mode byte " +
-               hex(bytes[tableArea + 4 * table.count + where], 2) + ", not a mode (0 to 4)";
+               hex(bytes[modesAt(table.count) + where], 2) + ", not a mode (0 to 4)";
     case tableRoutineDiffers:
         return "not a driver file: the extended-request routine behind its mode bytes differs at offset " + hex(where, 3);
     case tableRuleDiffers:
@@ -97,7 +97,7 @@ std::string tableFailure(TableReading reading, uint16_t where, const DriverTable
                (reading == tableJumpMisplaced       ? "the extended functions"
                 : reading == tableWarnJumpMisplaced ? "System intervals"
                                                     : "the end of the warning screen") +
-               " (to " + hex((where + 0x100) & 0xFFFF, 4) + ") does not fit its " + std::to_string(table.count) +
+               " (to " + hex((where + programOffsetBase) & 0xFFFF, 4) + ") does not fit its " + std::to_string(table.count) +
                " entries";
     case tableRead:
         break;
@@ -118,7 +118,7 @@ int checkDriverFile(const std::vector<uint8_t>& bytes, DriverTable& table, std::
     // A file holds what a build writes, any saved vector and whatever state the running filter
     // would keep; the header as the template has it.
     for (unsigned i = 0; i < imageLength; i++) {
-        if (bytes[i] == imageTemplate[i] || writtenBy((uint16_t)i, 0, writtenByBuild | writtenByInstall | writtenAtRunTime))
+        if (bytes[i] == imageTemplate[i] || writtenBy((uint16_t)i, writtenByBuild | writtenByInstall | writtenAtRunTime))
             continue;
         const NamedRegion* part = regionAt(i);
         failure = "not a driver file: the " + std::string(part ? part->what : "image") + " differs at offset " +

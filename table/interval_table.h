@@ -5,8 +5,8 @@
 
 #include <stdint.h>
 
-// Access modes, as stored in a ModeCell and in the image's mode bytes.
-enum AccessMode : uint16_t { modeWrite = 0, modeRead = 1, modeSystem = 2, modeHidden = 3, modeIgnore = 4 };
+#include "driver/access_mode.h"
+
 // applyMode's mode argument that leaves data rows as they are.
 enum { keep = -1 };
 

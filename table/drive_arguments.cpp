@@ -94,6 +94,9 @@ void applyDriveModes(IntervalTable& table, const DriveModes& modes)
             int16_t mode = row.letter() < lettersCount ? modes.ofLetter[row.letter()] : modes.unlettered;
             if (mode != keep)
                 row.mode.stored = (uint16_t)mode;
+        } else if (row.kind() == kindPart) {
+            // Partitions without a letter and the chain tables among them, as one row.
+            row.mode.stored = (uint16_t)stricterMode(modeSystem, modes.unlettered);
         } else {
             row.mode.stored = modeSystem;
         }

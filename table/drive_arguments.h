@@ -3,8 +3,9 @@
 // one drive; A: and B: reach the floppies and, behind them, every hard disk's drive. Structural
 // rows stay System, and a floppy's boot row becomes System once an argument reaches its drive.
 // A partition without a letter takes the strictest mode of all the arguments (so it is never
-// less protected than by any of them), and a disk's area beyond cylinder 1023 the strictest of
-// the modes its partitions take. Strictest means: Hidden over Ignore over System over Read over
+// less protected than by any of them), a PART row (partitions without a letter and the chain
+// tables among them, as one) the stricter of that and System, and a disk's area beyond cylinder
+// 1023 the strictest of the modes its partitions take. Strictest means: Hidden over Ignore over System over Read over
 // Write.
 #pragma once
 

@@ -225,10 +225,11 @@ TEST(DskwardInDosbox, WhenTheFirstOfTwoDisksFillsTheRowsItSaysSoAndTheSecondRefu
 {
     DosboxRun dos;
     fs::path first = dos.folder().parent_path() / "first.img", second = dos.folder().parent_path() / "second.img";
-    ASSERT_EQ(chainDisk(7).writeImage(first.string()), "");
+    // 19 logical drives and a second disk: 65 rows, one more than the table holds.
+    ASSERT_EQ(chainDisk(19).writeImage(first.string(), 256ull * 16 * 63 * 512), "");
     ASSERT_EQ(onePartitionDisk().writeImage(second.string()), "");
     Bytes secondBefore = readHostFile(second);
-    dos.addDisk({first, 100, 16, 63});
+    dos.addDisk({first, 256, 16, 63});
     dos.addDisk({second, 20, 16, 63});
     dos.addFile(builtProgram("DSKWARD.COM"), "DSKWARD.COM");
     dos.addFile(builtFile("probes/INT13.COM"), "INT13.COM");
@@ -239,7 +240,10 @@ TEST(DskwardInDosbox, WhenTheFirstOfTwoDisksFillsTheRowsItSaysSoAndTheSecondRefu
     dos.addCommand("DSKWARD.COM C:W > INSTALL.TXT");
     dos.addCommand("INT13.COM");
     ASSERT_TRUE(dos.run()) << dos.log();
-    EXPECT_EQ(dos.readText("INSTALL.TXT"), "Table full from HD1 on: partitions not listed stay System\r\n" + dskwardInstalledDos);
+    // Over 32 entries even merged: too many for the extended functions' check.
+    EXPECT_EQ(dos.readText("INSTALL.TXT"), "Table full from HD1 on: partitions not listed stay System\r\n"
+                                           "\r\nProtector installed into memory.\r\n\r\n"
+                                           "Extended disk functions: writes refused, the table is too long.\r\n");
 
     std::vector<std::string> r = resultLines(dos.readText("RESULTS.TXT"));
     ASSERT_EQ(r.size(), 7u) << dos.readText("RESULTS.TXT");

@@ -97,25 +97,29 @@ TEST(SurveyInDosbox, PartitionsOutOfDiskOrderAndABackwardChainAreSavedByAddress)
     EXPECT_EQ(dumpedTable(dos.folder() / "ZONLOK.COM"), listingOfAscendingRows(rows));
 }
 
-TEST(SurveyInDosbox, TheFirstOfTwoDisksFillsTheRowsAndTheSecondStaysSystem)
+// A first disk of 14 logical drives and a second one: 50 rows, the second disk's among them, as
+// many as a driver file holds, saved as they stand.
+TEST(SurveyInDosbox, TwoDisksOfFiftyRowsKeepEveryRowAndTheFileHoldsThemAll)
 {
     DosboxRun dos;
     fs::path first = dos.folder().parent_path() / "first.img", second = dos.folder().parent_path() / "second.img";
-    ASSERT_EQ(chainDisk(7).writeImage(first.string()), "");
+    ASSERT_EQ(chainDisk(14).writeImage(first.string(), 160ull * 16 * 63 * 512), "");
     ASSERT_EQ(onePartitionDisk().writeImage(second.string()), "");
-    dos.addDisk({first, 100, 16, 63});
+    dos.addDisk({first, 160, 16, 63});
     dos.addDisk({second, 20, 16, 63});
     std::vector<ExpectedRow> rows = floppyRows;
     rows.push_back({0, S, 0, 1, 0x80});
-    for (uint16_t c = 10; c <= 70; c += 10) {
+    for (uint16_t c = 10; c <= 140; c += 10) {
         rows.push_back({c, S, 0, 1, 0x80});   // EXTND
         rows.push_back({c, S, 1, 1, 0x80});   // BOOT
         rows.push_back({c, W, 1, 2, 0x80});   // data
     }
-    rows.push_back({0, S, 0, 1, 0x81});       // behind the 26: drive 81h's master boot record
+    rows.push_back({0, S, 0, 1, 0x81});       // drive 81h: its master boot record, its partition
+    rows.push_back({0, S, 1, 1, 0x81});
+    rows.push_back({0, W, 1, 2, 0x81});
     EXPECT_EQ(savedUnchanged(dos), expectedFile(rows));
     std::vector<std::string> listing = dumpedTable(dos.folder() / "ZONLOK.COM");
     ASSERT_FALSE(listing.empty());
-    EXPECT_EQ(listing.back(), " 27  HD1      0     0    1  System  81000001   HD1 0/0/1 to the end of all disks");
+    EXPECT_EQ(listing.back(), " 50  HD1      0     1    2  Write   81000042   HD1 0/1/2 to the end of all disks");
 }
 }  // namespace

@@ -264,33 +264,35 @@ TEST_F(EditorInTerminal, RowsOutOfDiskOrderAreShownByAddressAndTheSavedFileCover
 
 TEST_F(EditorInTerminal, TheSurveysNoticeWhenTheFirstOfTwoDisksFillsTheRowsAndTheSecondStaysSystem)
 {
+    // 19 logical drives and a second disk: 65 rows, one more than the table holds.
     const fs::path first = folder / "first.img", second = folder / "second.img";
-    ASSERT_EQ(chainDisk(7).writeImage(first.string()), "");
+    ASSERT_EQ(chainDisk(19).writeImage(first.string(), 256ull * 16 * 63 * 512), "");
     ASSERT_EQ(onePartitionDisk().writeImage(second.string()), "");
     TmuxSession s(editorOn(folder, {first, second}));
     ASSERT_TRUE(s.waitFor("F8 Sorting")) << s.capture();
     EXPECT_EQ(cells(s.capture(), 3, 1, 58), "Table full from HD1 on: partitions not listed stay System ") << s.capture();
 
+    // Merged (F7), the 64 rows fit a driver file.
+    s.sendKeys("F7");
     s.sendKeys("F2");
     ASSERT_TRUE(s.waitFor("Save configuration to file")) << s.capture();
     s.sendKeys("Enter");
     ASSERT_TRUE(s.waitFor("Save configuration to file", 5000, false)) << s.capture();
-    // The 26 rows, then drive 81h's master boot record System, to the end of all disks.
+    // The floppies Write; drive 80h System from its master boot record up to each logical
+    // drive's data area, Write there; drive 81h System to the end of all disks.
     enum { W = 0, S = 2 };
-    std::vector<ExpectedRow> rows = sample0Rows();
-    rows.resize(4);   // the floppy rows
-    rows.push_back({0, S, 0, 1, 0x80});
-    for (uint16_t c = 10; c <= 70; c += 10) {
-        rows.push_back({c, S, 0, 1, 0x80});
-        rows.push_back({c, S, 1, 1, 0x80});
+    std::vector<ExpectedRow> rows = {{0, W, 0, 0, 0}, {0, S, 0, 1, 0x80}};
+    for (uint16_t c = 10; c <= 190; c += 10) {
         rows.push_back({c, W, 1, 2, 0x80});
+        if (c < 190)
+            rows.push_back({(uint16_t)(c + 10), S, 0, 1, 0x80});
     }
     rows.push_back({0, S, 0, 1, 0x81});
     EXPECT_EQ(readBytes(folder / "zonlok.com"),
               expectedDriverFile(readBytes(fs::path(BUILD_DIR) / "driver" / "image.bin"), rows));
     std::vector<std::string> listing = dumpedTable(folder / "zonlok.com");
     ASSERT_FALSE(listing.empty());
-    EXPECT_EQ(listing.back(), " 27  HD1      0     0    1  System  81000001   HD1 0/0/1 to the end of all disks");
+    EXPECT_EQ(listing.back(), " 40  HD1      0     0    1  System  81000001   HD1 0/0/1 to the end of all disks");
     s.sendKeys("M-x");
     ASSERT_TRUE(s.waitFor("END-MARK")) << s.capture();
 }

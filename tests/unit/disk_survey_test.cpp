@@ -68,15 +68,6 @@ const std::vector<Row> exampleRows = {
     {0x80, 800, 1, 2, data, 'E', W},
 };
 
-// A disk with four primary partitions of type 06h, at cylinders 1, 2, 3 and 4.
-DiskBuilder fourPrimaries()
-{
-    DiskBuilder disk(10, 16, 63);
-    for (int e = 0; e < 4; e++)
-        disk.setStart({0, 0, 1}, e, 0x06, {(uint16_t)(e + 1), 0, 1});
-    return disk;
-}
-
 class DiskSurvey : public ::testing::Test {
 protected:
     void SetUp() override

@@ -47,7 +47,7 @@ TEST(Installation, TheProgramGoesToBinAndTheDosFilesToShareDskward)
     EXPECT_TRUE(st.st_mode & S_IXUSR);
     ASSERT_EQ(std::system(("'" + (prefix / "bin" / "dskward").string() + "' --version >version.txt").c_str()), 0);
     std::vector<uint8_t> version = readBytes("version.txt");
-    EXPECT_EQ(std::string(version.begin(), version.end()), "dskward 1.1\n");
+    EXPECT_EQ(std::string(version.begin(), version.end()), "dskward " CONFIGURED_VERSION "\n");
 
     std::set<std::string> shared = {"DSKWARD.COM", "HIDELETR.COM"};
     const fs::path floppy = fs::path(BUILD_DIR) / "dist" / "dskward.img";
@@ -72,7 +72,7 @@ TEST(Installation, TheManualPageAndTheBashCompletionGoWhereManAndBashCompletionL
     ASSERT_TRUE(installInto(prefix));
 
     const fs::path page = prefix / "share" / "man" / "man1" / "dskward.1";
-    EXPECT_EQ(readBytes(page.string()), readBytes(SOURCE_DIR "/linux/dskward.1"));
+    EXPECT_EQ(readBytes(page.string()), readBytes(BUILD_DIR "/man/dskward.1"));
     // man finds it by name under the prefix.
     ASSERT_EQ(std::system(("MANPATH='" + (prefix / "share" / "man").string() + "' MANWIDTH=80 man dskward "
                            ">page.txt 2>&1").c_str()),

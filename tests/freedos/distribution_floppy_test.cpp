@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/freedos/dos_texts.h"
+#include "tests/fixtures/dos_texts.h"
 #include "tests/freedos/freedos_harness.h"
 #include "tests/freedos/image_files.h"
 

@@ -47,6 +47,6 @@ target_compile_definitions(freedos_tests PRIVATE
     MKFS_FAT="${MKFS_FAT_EXECUTABLE}" SFDISK="${SFDISK_EXECUTABLE}" CONFIGURED_VERSION="${PROJECT_VERSION}")
 target_compile_options(freedos_tests PRIVATE ${HOST_WARNINGS})
 target_link_libraries(freedos_tests PRIVATE screen_picture GTest::gtest_main)
-add_dependencies(freedos_tests dist_image test_probes driver_image dskward)
+add_dependencies(freedos_tests dist_image packages test_probes driver_image dskward)
 gtest_discover_tests(freedos_tests TEST_PREFIX "freedos." DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS freedos TIMEOUT 180)

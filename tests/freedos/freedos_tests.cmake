@@ -44,9 +44,9 @@ target_include_directories(freedos_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(freedos_tests PRIVATE
     BUILD_DIR="${PROJECT_BINARY_DIR}" SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     FREEDOS_FLOPPY="${FREEDOS_FLOPPY}" FREEDOS_FLOPPY_SEARCHED="${freedos_searched}"
-    MKFS_FAT="${MKFS_FAT_EXECUTABLE}" SFDISK="${SFDISK_EXECUTABLE}")
+    MKFS_FAT="${MKFS_FAT_EXECUTABLE}" SFDISK="${SFDISK_EXECUTABLE}" CONFIGURED_VERSION="${PROJECT_VERSION}")
 target_compile_options(freedos_tests PRIVATE ${HOST_WARNINGS})
 target_link_libraries(freedos_tests PRIVATE screen_picture GTest::gtest_main)
-add_dependencies(freedos_tests dist_image test_probes driver_image dskward)
+add_dependencies(freedos_tests dist_image packages test_probes driver_image dskward)
 gtest_discover_tests(freedos_tests TEST_PREFIX "freedos." DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS freedos TIMEOUT 180)

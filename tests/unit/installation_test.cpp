@@ -1,5 +1,6 @@
-// `cmake --install`: the Linux program into bin/, the DOS programs (and the floppy image, where
-// the build makes one) into share/dskward/, each the file the build made.
+// `cmake --install`: the Linux program into bin/, the DOS programs with their README.TXT (and the
+// floppy image, where the build makes one) into share/dskward/, each the file the build made, and
+// the licence into share/doc/dskward/.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "tests/fixtures/dos_texts.h"
 #include "tests/fixtures/expected_driver_file.h"
 #include "tests/fixtures/scratch_folder.h"
 
@@ -47,9 +49,9 @@ TEST(Installation, TheProgramGoesToBinAndTheDosFilesToShareDskward)
     EXPECT_TRUE(st.st_mode & S_IXUSR);
     ASSERT_EQ(std::system(("'" + (prefix / "bin" / "dskward").string() + "' --version >version.txt").c_str()), 0);
     std::vector<uint8_t> version = readBytes("version.txt");
-    EXPECT_EQ(std::string(version.begin(), version.end()), "dskward 1.1\n");
+    EXPECT_EQ(std::string(version.begin(), version.end()), "dskward " CONFIGURED_VERSION "\n");
 
-    std::set<std::string> shared = {"DSKWARD.COM", "HIDELETR.COM"};
+    std::set<std::string> shared = {"DSKWARD.COM", "HIDELETR.COM", "README.TXT"};
     const fs::path floppy = fs::path(BUILD_DIR) / "dist" / "dskward.img";
     if (fs::exists(floppy))
         shared.insert("dskward.img");
@@ -62,6 +64,14 @@ TEST(Installation, TheProgramGoesToBinAndTheDosFilesToShareDskward)
     if (fs::exists(floppy)) {
         EXPECT_EQ(readBytes((prefix / "share" / "dskward" / "dskward.img").string()), readBytes(floppy.string()));
     }
+    bool convertible;
+    const std::string readme = expectedDosReadme(convertible);
+    EXPECT_TRUE(readBytes((prefix / "share" / "dskward" / "README.TXT").string()) ==
+                std::vector<uint8_t>(readme.begin(), readme.end()));
+
+    // The licence, where Debian keeps a package's.
+    EXPECT_EQ(namesIn(prefix / "share" / "doc" / "dskward"), std::set<std::string>{"copyright"});
+    EXPECT_EQ(readBytes((prefix / "share" / "doc" / "dskward" / "copyright").string()), readBytes(SOURCE_DIR "/LICENSE"));
 }
 
 TEST(Installation, TheManualPageAndTheBashCompletionGoWhereManAndBashCompletionLook)
@@ -72,7 +82,7 @@ TEST(Installation, TheManualPageAndTheBashCompletionGoWhereManAndBashCompletionL
     ASSERT_TRUE(installInto(prefix));
 
     const fs::path page = prefix / "share" / "man" / "man1" / "dskward.1";
-    EXPECT_EQ(readBytes(page.string()), readBytes(SOURCE_DIR "/linux/dskward.1"));
+    EXPECT_EQ(readBytes(page.string()), readBytes(BUILD_DIR "/man/dskward.1"));
     // man finds it by name under the prefix.
     ASSERT_EQ(std::system(("MANPATH='" + (prefix / "share" / "man").string() + "' MANWIDTH=80 man dskward "
                            ">page.txt 2>&1").c_str()),

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string program = BUILD_DIR "/bin/dskward";
-const std::string manualPage = SOURCE_DIR "/linux/dskward.1";
+const std::string manualPage = BUILD_DIR "/man/dskward.1";   // configured from linux/dskward.1.in
 const std::string completion = SOURCE_DIR "/linux/dskward.bash-completion";
 
 class ManualPage : public ::testing::Test {

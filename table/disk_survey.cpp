@@ -200,6 +200,14 @@ uint8_t pastLimitDrive(int n)
     return 0;
 }
 
+int hasStructuresPastLimit(uint8_t drive)
+{
+    for (uint16_t i = 0; i < surveyState.itemCount; i++)
+        if (surveyState.items[i].drive == drive && (surveyState.items[i].flags & surveyedPastLimit))
+            return 1;
+    return 0;
+}
+
 uint32_t megabytesBelowLimit(uint8_t drive)
 {
     const SurveyedDisk* disk = surveyedDisk(drive);

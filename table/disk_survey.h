@@ -48,6 +48,10 @@ PastLimitPartitions pastLimitPartitions(uint8_t drive);
 // past the last.
 uint8_t pastLimitDrive(int n);
 
+// 1 when a partition table or a boot sector of the drive lies beyond cylinder 1023, and so takes
+// the mode of the drive's area there.
+int hasStructuresPastLimit(uint8_t drive);
+
 // Where cylinder 1023 ends on a surveyed drive, in megabytes (heads x sectors x 1024 sectors).
 uint32_t megabytesBelowLimit(uint8_t drive);
 

@@ -22,7 +22,8 @@ struct GeneratorRun {
     // What came of it.
     int unusedArguments = 0;            // drive arguments that changed nothing
     uint32_t hiddenDrives = 0;          // letters whose data areas are Hidden (bit 0 = A), read
-                                        // before optimize merges the letters away
+                                        // before optimize merges the letters away, and those a
+                                        // driver file's last row takes Hidden
     uint16_t imageBytes = 0;            // 782 once built, 0 when not built
 };
 

@@ -99,6 +99,20 @@ int surveyNotice(int index, char* text)
     return 1;
 }
 
+int writableStructuresNotice(uint8_t drive, char* text)
+{
+    text[0] = 0;
+    if (!hasStructuresPastLimit(drive))
+        return 0;
+    Notice notice;
+    addDriveName(notice, drive);
+    notice.add(": the tables and boot sectors past ");
+    addLimitSize(notice, drive);
+    notice.add(" are writable: they share the area's mode");
+    copyOut(notice.text, text);
+    return 1;
+}
+
 int surveyNoHardDiskNotice(char* text)
 {
     text[0] = 0;

@@ -385,6 +385,35 @@ TEST_F(CommandLine, WhenTheSurveyRunsOutOfRowsItSaysSoAndLaterDisksStaySystem)
     ASSERT_TRUE(run({"C:W"}).installed);
     EXPECT_EQ(fakeDos.output, installationMessage);
 }
+
+// Six disks of four primaries each (C to Z) and every drive the other mode of its neighbours: 52
+// rows even merged. The file's 50th row takes what lies behind it, at the strictest of the modes
+// there, and one line says so.
+TEST_F(CommandLine, RowsBeyondWhatAFileHoldsAreLeftToItsLastRowAtTheirStrictestMode)
+{
+    fakeDisk.reset();
+    DiskBuilder disk(10, 16, 63);
+    for (int e = 0; e < 4; e++)
+        disk.setStart({0, 0, 1}, e, 0x06, {(uint16_t)(e + 1), 0, 1});
+    for (uint8_t drive = 0x80; drive < 0x86; drive++)
+        disk.forEachSector([&](uint16_t cy, uint8_t h, uint8_t se, const DiskBuilder::Sector& bytes) {
+            fakeDisk.setSector(drive, cy, h, se, bytes);
+        });
+    std::vector<std::string> words;
+    for (char letter = 'A'; letter <= 'Z'; letter++)
+        words.push_back(std::string(1, letter) + ((letter - 'A') % 2 ? ":W" : ":H"));
+    ASSERT_TRUE(run(words).installed);
+    EXPECT_EQ(fakeDos.output, "More than 50 rows even merged: Z: left to the last row, Hidden\n"
+                              "Hidden, so disabled for DOS: A: C: E: G: I: K: M: O: Q: S: U: W: Y: Z:\n" +
+                                  installationNotice +
+                                  "Extended disk functions: writes refused, the table is too long.\n");
+    EXPECT_EQ(fakeResidentDos.wordAt(fakeResidentDos.programSegment, 0x100 + entryCountField), 50);
+    // 85h: X at cylinder 2 Write, Y at 3 Hidden; Z at 4, asked Write, goes with Y's row.
+    EXPECT_EQ(residentModeOf(0x85, 2, 0, 2), W);
+    EXPECT_EQ(residentModeOf(0x85, 3, 0, 2), H);
+    EXPECT_EQ(residentModeOf(0x85, 4, 0, 1), H);
+    EXPECT_EQ(residentModeOf(0x85, 4, 0, 2), H);
+}
 }  // namespace
 
 // ---- What is resident: the listing (/L), and installing where a filter of ours is resident ------

@@ -1,8 +1,9 @@
 // The generator's run from the survey to the built image, the one way every front end takes:
 // DSKWARD.COM's installation, and the Linux build's --save, --list and --edit. The survey, its
 // rows copied into the table, the drive arguments applied in order (each that changes nothing
-// told, then the survey's notices), and, to build, the table optimized and the image built into
-// the template.
+// told, then the survey's notices), and, to build, the table optimized, cut to a driver file's 50
+// rows where it is longer (the rest left to the last row, at their strictest mode, and told), and
+// the image built into the template.
 #pragma once
 
 #include <stdint.h>

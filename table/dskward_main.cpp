@@ -25,6 +25,7 @@ const char* const usageLines[] = {
     "\t\tHidden - don't read/write",
     "\t\tIgnore - don't write, but return that is.",
     "\t Default - instalation of driver.",
+    "\t Past cylinder 1023 tables and boot sectors share the area's mode.",
     "EXAMPLE:>DSKWARD A:I C:S E:H G:W",
     "A & B no write,without warning",
     "C and D - protected disks as SYStem",

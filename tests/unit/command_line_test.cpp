@@ -45,6 +45,7 @@ const std::string usageText =
     "\t\tHidden - don't read/write\n"
     "\t\tIgnore - don't write, but return that is.\n"
     "\t Default - instalation of driver.\n"
+    "\t Past cylinder 1023 tables and boot sectors share the area's mode.\n"
     "EXAMPLE:>DSKWARD A:I C:S E:H G:W\n"
     "A & B no write,without warning\n"
     "C and D - protected disks as SYStem\n"

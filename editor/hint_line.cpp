@@ -31,11 +31,12 @@ struct KindHint {
     const char* name;
     const char* explanation;
 };
-// By RowKind; kinds without a name show nothing.
+// By RowKind; kinds without a name show nothing. PART stands for partitions without a letter and
+// the chain tables among them, merged into one row where the disks need more rows than fit.
 constexpr KindHint kindHints[8] = {
     {nullptr, nullptr},
     {"MBR", " - Master Boot Record"},
-    {nullptr, nullptr},
+    {"PART", " - partitions DOS gives no letter"},
     {"BOOT", " - Begining sector of log disk"},
     {"EXTEND", " - Extended Partition"},
     {nullptr, nullptr},

@@ -83,7 +83,7 @@ RowLabel labelOfRow(const TableRow& row)
         label.kind = pastLimitKind;
     else if ((row.kind() == kindData || row.kind() == kindBoot) && row.letter() < lettersCount)
         label.letter = std::string(1, (char)('A' + row.letter()));
-    else if (row.kind() == kindData || row.kind() == kindBoot)
+    else if (row.kind() == kindData || row.kind() == kindBoot || row.kind() == kindPart)
         label.unlettered = true;
     return label;
 }

@@ -387,6 +387,41 @@ TEST_F(CommandLine, WhenTheSurveyRunsOutOfRowsItSaysSoAndLaterDisksStaySystem)
     EXPECT_EQ(fakeDos.output, installationMessage);
 }
 
+// DOS's letters reach Z:: 80h's active primary is C:, 81h's primary D:, its 21 logical drives E:
+// to Y:, and 80h's second primary, lettered last, Z:. Z:H hides that one and no other, though
+// 81h's chain outgrows the table.
+TEST_F(CommandLine, TheLetterZIsTheLastDriveDosLettersAndZHHidesIt)
+{
+    fakeDisk.reset();
+    DiskBuilder first(10, 16, 63);
+    first.setEntry({0, 0, 1}, 0, 0x06, {1, 0, 1}, {1, 15, 63});
+    first.sector({0, 0, 1})[446] = 0x80;
+    first.setEntry({0, 0, 1}, 1, 0x06, {2, 0, 1}, {2, 15, 63});
+    DiskBuilder second(300, 16, 63);
+    second.setEntry({0, 0, 1}, 0, 0x06, {0, 1, 1}, {9, 15, 63});
+    const Chs extended = {10, 0, 1};
+    second.setEntry({0, 0, 1}, 1, 0x05, extended, {299, 15, 63});
+    for (int i = 0; i < 21; i++) {
+        uint16_t c = (uint16_t)(10 * (i + 1));
+        second.setEntry({c, 0, 1}, 0, 0x06, {c, 1, 1}, {(uint16_t)(c + 9), 15, 63}, second.blockOf({c, 0, 1}));
+        if (i < 20)
+            second.setEntry({c, 0, 1}, 1, 0x05, {(uint16_t)(c + 10), 0, 1}, {(uint16_t)(c + 19), 15, 63},
+                            second.blockOf(extended));
+    }
+    for (auto [drive, disk] : {std::pair<uint8_t, const DiskBuilder*>{0x80, &first}, {0x81, &second}})
+        disk->forEachSector([&](uint16_t cy, uint8_t h, uint8_t se, const DiskBuilder::Sector& bytes) {
+            fakeDisk.setSector(drive, cy, h, se, bytes);
+        });
+    Outcome outcome = run({"Z:H"});
+    ASSERT_TRUE(outcome.installed);
+    EXPECT_EQ(outcome.exitStatus, 0) << fakeDos.output;
+    EXPECT_EQ(fakeDos.output.find("changes nothing"), std::string::npos) << fakeDos.output;
+    EXPECT_EQ(residentModeOf(0x80, 2, 0, 2), H);   // Z:
+    EXPECT_EQ(residentModeOf(0x80, 1, 0, 2), W);   // C:
+    EXPECT_EQ(residentModeOf(0x81, 0, 1, 2), W);   // D:
+    EXPECT_EQ(residentModeOf(0x81, 10, 1, 2), W);  // E:
+}
+
 // Six disks of four primaries each (C to Z) and every drive the other mode of its neighbours: 52
 // rows even merged. The file's 50th row takes what lies behind it, at the strictest of the modes
 // there, and one line says so.

@@ -51,6 +51,7 @@ struct Layout {
     std::vector<Row> rows;   // after the four floppy rows
     std::vector<Arguments> arguments;
     std::vector<std::string> notices = {};
+    std::vector<uint64_t> sectorCounts = {};   // what function 48h tells of each disk; none when empty
 };
 
 // The primaries of a 16 x 63 disk at cylinders 1, 2, ... (one cylinder each), by type; 'a' after a
@@ -71,7 +72,8 @@ DiskBuilder primaries(std::vector<uint8_t> types, int active = -1)
 // at cylinder 10 whose chain holds one logical drive per link, each at head 1 of its link's
 // cylinder (10, 20, ...). lbaOnly: the C/H/S fields inside the chain hold nonsense, so only the
 // LBA fields can place what they name.
-DiskBuilder primaryAndChain(uint8_t extendedType, int logicals, bool lbaOnly = false, uint8_t linkType = 0x05)
+DiskBuilder primaryAndChain(uint8_t extendedType, int logicals, bool lbaOnly = false, uint8_t linkType = 0x05,
+                            uint8_t logicalType = 0x06)
 {
     DiskBuilder disk(100, 16, 63);
     disk.setEntry({0, 0, 1}, 0, 0x06, {0, 1, 1}, {9, 15, 63});
@@ -80,7 +82,7 @@ DiskBuilder primaryAndChain(uint8_t extendedType, int logicals, bool lbaOnly = f
     for (int i = 0; i < logicals; i++) {
         uint16_t c = (uint16_t)(10 * (i + 1));
         Chs table = {c, 0, 1};
-        disk.setEntry(table, 0, 0x06, {c, 1, 1}, {(uint16_t)(c + 9), 15, 63}, disk.blockOf(table));
+        disk.setEntry(table, 0, logicalType, {c, 1, 1}, {(uint16_t)(c + 9), 15, 63}, disk.blockOf(table));
         if (i + 1 < logicals)
             disk.setEntry(table, 1, linkType, {(uint16_t)(c + 10), 0, 1}, {(uint16_t)(c + 19), 15, 63},
                           disk.blockOf(extended));
@@ -112,6 +114,54 @@ DiskBuilder largeDisk()
     entry[12] = 0x00, entry[13] = 0x00, entry[14] = 0x01;   // 65536 sectors
     disk.setRawEntryAt(extended, 0, entry);
     return disk;
+}
+
+// A chain of 05h on a 16 x 63 disk without a primary partition: table i (from 1) at cylinder i,
+// its logical drive at head 1 of it, of the type types gives it.
+DiskBuilder chainOfTables(const std::vector<uint8_t>& types)
+{
+    DiskBuilder disk(200, 16, 63);
+    const Chs extended = {1, 0, 1};
+    int n = (int)types.size();
+    disk.setEntry({0, 0, 1}, 0, 0x05, extended, {(uint16_t)n, 15, 63});
+    for (int i = 1; i <= n; i++) {
+        Chs table = {(uint16_t)i, 0, 1};
+        disk.setEntry(table, 0, types[i - 1], {(uint16_t)i, 1, 1}, {(uint16_t)i, 15, 63}, disk.blockOf(table));
+        if (i < n)
+            disk.setEntry(table, 1, 0x05, {(uint16_t)(i + 1), 0, 1}, {(uint16_t)(i + 1), 15, 63}, disk.blockOf(extended));
+    }
+    return disk;
+}
+
+std::vector<uint8_t> linuxThenFat(int linuxDrives, int fatDrives)
+{
+    std::vector<uint8_t> types((size_t)linuxDrives, 0x83);
+    types.insert(types.end(), (size_t)fatDrives, 0x06);
+    return types;
+}
+
+// 255 x 63: C (06h) at 1 MiB and a FAT32 partition (0Ch) from 9 GiB on, past cylinder 1023.
+DiskBuilder fatPastTheLimit()
+{
+    DiskBuilder disk(2610, 255, 63);
+    disk.setBlockEntry({0, 0, 1}, 0, 0x06, 2048, 204800);
+    disk.setBlockEntry({0, 0, 1}, 1, 0x0C, 9u << 21, 81920);
+    return disk;
+}
+
+// The rows of a primary partition at 0/1/1 and of six logical drives of Linux (83h), one per link
+// of a chain of 05h at cylinders 10, 20, ..., 60.
+std::vector<Row> sixLinuxLogicalsRows()
+{
+    std::vector<Row> rows = {{0x80, 0, 0, 1, mbr, 'A', S}, {0x80, 0, 1, 1, boot, 'C', S}, {0x80, 0, 1, 2, data, 'C', W}};
+    for (uint16_t c = 10; c <= 60; c += 10) {
+        rows.push_back({0x80, c, 0, 1, extnd, 'A', S});
+        rows.push_back({0x80, c, 1, 1, boot, none, S});
+        rows.push_back({0x80, c, 1, 2, data, none, W});
+    }
+    for (Row r : std::vector<Row>{{0x81, 0, 0, 1, mbr, 'A', S}, {0x81, 0, 1, 1, boot, 'D', S}, {0x81, 0, 1, 2, data, 'D', W}})
+        rows.push_back(r);
+    return rows;
 }
 
 const std::vector<Layout> layouts = {
@@ -193,6 +243,101 @@ const std::vector<Layout> layouts = {
      // D: is the logical drive (0Eh), E: the second primary (0Ch); they share the area.
      {{{"D:H"}, "SSW H"}, {{"E:H", "C:R", "E:I"}, "SSR I"}, {{"D:R", "E:H"}, "SSW H"}, {{"B:W"}, "SSW W", "", "WWSW"}},
      {"HD0: D: E: lie past 8 GB and share one mode"}},
+    // A type of the LBA fields is placed by them, whatever its C/H/S fields say (2/0/1 here).
+    {"a primary of type 0Eh whose C/H/S fields disagree with its LBA field",
+     [] {
+         DiskBuilder disk(100, 16, 63);
+         disk.setBlockEntry({0, 0, 1}, 0, 0x0E, 4032, 10080);
+         disk.sector({0, 0, 1})[446 + 1] = 0, disk.sector({0, 0, 1})[446 + 2] = 1, disk.sector({0, 0, 1})[446 + 3] = 2;
+         return std::vector<DiskBuilder>{disk};
+     }(),
+     {{0x80, 0, 0, 1, mbr, 'A', S}, {0x80, 4, 0, 1, boot, 'C', S}, {0x80, 4, 0, 2, data, 'C', W}},
+     {{{"C:R"}, "SSR"}}},
+    // DOS follows the first link of a table and no other.
+    {"an extended table with two links to tables at different cylinders",
+     [] {
+         DiskBuilder disk(100, 16, 63);
+         const Chs extended = {10, 0, 1};
+         disk.setEntry({0, 0, 1}, 0, 0x05, extended, {99, 15, 63});
+         disk.setEntry(extended, 0, 0x06, {10, 1, 1}, {19, 15, 63}, disk.blockOf(extended));
+         disk.setEntry(extended, 1, 0x05, {20, 0, 1}, {29, 15, 63}, disk.blockOf(extended));
+         disk.setEntry(extended, 2, 0x05, {30, 0, 1}, {39, 15, 63}, disk.blockOf(extended));
+         disk.setEntry({20, 0, 1}, 0, 0x06, {20, 1, 1}, {29, 15, 63}, disk.blockOf({20, 0, 1}));
+         disk.setEntry({30, 0, 1}, 0, 0x06, {30, 1, 1}, {39, 15, 63}, disk.blockOf({30, 0, 1}));
+         return std::vector<DiskBuilder>{disk};
+     }(),
+     {{0x80, 0, 0, 1, mbr, 'A', S}, {0x80, 10, 0, 1, extnd, 'A', S}, {0x80, 10, 1, 1, boot, 'C', S},
+      {0x80, 10, 1, 2, data, 'C', W}, {0x80, 20, 0, 1, extnd, 'A', S}, {0x80, 20, 1, 1, boot, 'D', S},
+      {0x80, 20, 1, 2, data, 'D', W}},
+     {{{"D:H"}, "SSSW SSH"}}},
+    // A link to the sector right behind its extended partition leads outside it: not followed.
+    {"a link one sector past the end of its extended partition",
+     [] {
+         DiskBuilder disk(100, 16, 63);
+         const Chs extended = {10, 0, 1};
+         disk.setEntry({0, 0, 1}, 0, 0x05, extended, {19, 15, 63});   // ends at block 20159
+         disk.setEntry(extended, 0, 0x06, {10, 1, 1}, {19, 15, 63}, disk.blockOf(extended));
+         disk.setEntry(extended, 1, 0x05, {20, 0, 1}, {29, 15, 63}, disk.blockOf(extended));   // block 20160
+         disk.setEntry({20, 0, 1}, 0, 0x06, {20, 1, 1}, {29, 15, 63}, disk.blockOf({20, 0, 1}));
+         return std::vector<DiskBuilder>{disk};
+     }(),
+     {{0x80, 0, 0, 1, mbr, 'A', S}, {0x80, 10, 0, 1, extnd, 'A', S}, {0x80, 10, 1, 1, boot, 'C', S},
+      {0x80, 10, 1, 2, data, 'C', W}},
+     {{{"C:R"}, "SSSR"}, {{"D:H"}, "SSSW", "'D:H' changes nothing: there is no drive D: (the drives are A: to C:)\n"}}},
+    // An extended partition at the master boot record itself is none: no second walk of it.
+    {"a master boot record with an entry of type 05h at block 0",
+     [] {
+         DiskBuilder disk(100, 16, 63);
+         disk.setEntry({0, 0, 1}, 0, 0x06, {0, 1, 1}, {9, 15, 63});
+         disk.setEntry({0, 0, 1}, 1, 0x05, {0, 0, 1}, {99, 15, 63});
+         return std::vector<DiskBuilder>{disk};
+     }(),
+     {{0x80, 0, 0, 1, mbr, 'A', S}, {0x80, 0, 1, 1, boot, 'C', S}, {0x80, 0, 1, 2, data, 'C', W}},
+     {{{"C:H"}, "SSH"}}},
+    // Hidden is stricter than Ignore for the partitions without a letter, in either order.
+    {"a FAT primary and a Linux partition",
+     {primaries({0x06, 0x83})},
+     {{0x80, 0, 0, 1, mbr, 'A', S}, {0x80, 1, 0, 1, boot, 'C', S}, {0x80, 1, 0, 2, data, 'C', W},
+      {0x80, 2, 0, 1, boot, none, S}, {0x80, 2, 0, 2, data, none, W}},
+     {{{"C:I", "C:H"}, "S SH SH"}, {{"C:H", "C:I"}, "S SI SH"}}},
+    // Every drive DOS letters keeps its rows, whatever lies in front of it.
+    {"six Linux logical drives on the first disk, a FAT primary on the second",
+     {primaryAndChain(0x05, 6, false, 0x05, 0x83), [] {
+          DiskBuilder disk(100, 16, 63);
+          disk.setEntry({0, 0, 1}, 0, 0x06, {0, 1, 1}, {99, 15, 63});
+          return disk;
+      }()},
+     sixLinuxLogicalsRows(),
+     {{{"D:H"}, "SSW SSH SSH SSH SSH SSH SSH  SSH"}, {{"C:R", "D:W"}, "SSR SSR SSR SSR SSR SSR SSR  SSW"}}},
+    // 65 tables, too many rows: the Linux drives and the tables among them are one PART row.
+    {"a chain of 65 tables whose only FAT drives are in tables 64 and 65",
+     {chainOfTables(linuxThenFat(63, 2))},
+     {{0x80, 0, 0, 1, mbr, 'A', S}, {0x80, 1, 0, 1, part, none, S},
+      {0x80, 64, 1, 1, boot, 'C', S}, {0x80, 64, 1, 2, data, 'C', W},
+      {0x80, 65, 0, 1, extnd, 'A', S}, {0x80, 65, 1, 1, boot, 'D', S}, {0x80, 65, 1, 2, data, 'D', W}},
+     {{{"D:H"}, "SH SW SSH"}, {{"C:R"}, "SS SR SSR"}, {{"C:I", "D:W"}, "SI SI SSW"}}},
+    // Over 2 TB, DOS gives a FAT partition past cylinder 1023 no letter: the second disk's second
+    // primary partition, after it in DOS's order, is E: instead of F:.
+    {"a disk of 3 TB with a FAT32 partition past cylinder 1023, and a second disk",
+     {fatPastTheLimit(), primaries({0x06, 0x06})},
+     {{0x80, 0, 0, 1, mbr, 'A', S}, {0x80, 0, 32, 33, boot, 'C', S}, {0x80, 0, 32, 34, data, 'C', W},
+      {0x80, 1023, 255, 63, data, area, W},
+      {0x81, 0, 0, 1, mbr, 'A', S}, {0x81, 1, 0, 1, boot, 'D', S}, {0x81, 1, 0, 2, data, 'D', W},
+      {0x81, 2, 0, 1, boot, 'E', S}, {0x81, 2, 0, 2, data, 'E', W}},
+     {{{"E:H"}, "SSW H  S SW SH"}, {{"D:R", "E:W"}, "SSW R  S SR SW"}},
+     {"HD0: 1 partition lies past 8 GB and has a mode of its own",
+      "HD0: a FAT32 partition past 8 GB on a disk over 2 TB: DOS gives it no letter"},
+     {3ull << 31, 1u << 20}},
+    // At 1.5 TB it gets its letter, E:, and the second disk's second primary is F:.
+    {"the same disk of 1.5 TB",
+     {fatPastTheLimit(), primaries({0x06, 0x06})},
+     {{0x80, 0, 0, 1, mbr, 'A', S}, {0x80, 0, 32, 33, boot, 'C', S}, {0x80, 0, 32, 34, data, 'C', W},
+      {0x80, 1023, 255, 63, data, area, W},
+      {0x81, 0, 0, 1, mbr, 'A', S}, {0x81, 1, 0, 1, boot, 'D', S}, {0x81, 1, 0, 2, data, 'D', W},
+      {0x81, 2, 0, 1, boot, 'F', S}, {0x81, 2, 0, 2, data, 'F', W}},
+     {{{"F:H"}, "SSW W  S SW SH"}, {{"E:R", "F:W"}, "SSW R  S SW SW"}},
+     {"HD0: E: lies past 8 GB and has a mode of its own"},
+     {3ull << 30, 1u << 20}},
 };
 
 std::string modesOf(const IntervalTable& table, int from)
@@ -241,6 +386,8 @@ protected:
         fakeResidentDos.reset();
         for (size_t d = 0; d < layout.disks.size(); d++)
             attach((uint8_t)(0x80 + d), layout.disks[d]);
+        for (size_t d = 0; d < layout.sectorCounts.size(); d++)
+            fakeDisk.sectorCounts[(uint8_t)(0x80 + d)] = layout.sectorCounts[d];
     }
 };
 

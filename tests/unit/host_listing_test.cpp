@@ -188,6 +188,36 @@ TEST_F(HostListing, ListTellsTheSurveysNoticeAndWritesNothingOnTheDisks)
     EXPECT_EQ(document["drivertable"]["notices"],
               json::array({"Table full from HD1 on: partitions not listed stay System"}));
     EXPECT_EQ(document["drivertable"]["rows"].size(), 64u);
+    // Every row has the letter it stands for, or none: never the floppy's A: by accident.
+    const json& rows = document["drivertable"]["rows"];
+    for (size_t i = 4; i < rows.size(); i++)
+        EXPECT_NE(rows[i]["letter"], "A") << rows[i].dump();
+}
+
+// A chain of 65 tables with Linux drives in the first 63: too many rows, so the Linux drives and
+// the tables among them are one PART row, listed without a letter.
+TEST_F(HostListing, PartitionsWithoutALetterMergedIntoOneRowAreListedWithoutOne)
+{
+    DiskBuilder disk(200, 16, 63);
+    const Chs extended = {1, 0, 1};
+    disk.setEntry({0, 0, 1}, 0, 0x05, extended, {65, 15, 63});
+    for (uint16_t i = 1; i <= 65; i++) {
+        disk.setEntry({i, 0, 1}, 0, i >= 64 ? 0x06 : 0x83, {i, 1, 1}, {i, 15, 63}, disk.blockOf({i, 0, 1}));
+        if (i < 65)
+            disk.setEntry({i, 0, 1}, 1, 0x05, {(uint16_t)(i + 1), 0, 1}, {(uint16_t)(i + 1), 15, 63}, disk.blockOf(extended));
+    }
+    ASSERT_EQ(disk.writeImage((folder / "chain.img").string()), "");
+    ProgramRun r = run("--disk chain.img --list");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\n  6  PART   -       HD0      1     0    1  System  80004001   HD0 1/0/1      up to HD0 64/1/1\n"),
+              std::string::npos)
+        << r.out;
+    r = run("--disk chain.img --list --json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    json row = json::parse(r.out)["drivertable"]["rows"][5];
+    EXPECT_EQ(row["kind"], "PART");
+    EXPECT_TRUE(row["letter"].is_null()) << row.dump();
+    EXPECT_EQ(json::parse(r.out)["drivertable"]["rows"].size(), 11u);
 }
 
 TEST_F(HostListing, ListWithoutADiskShowsTheFloppyRowsAndSaysWhatTheLastOneGoverns)

@@ -102,6 +102,14 @@ TEST_F(ResidentFiltersTest, FindsOursNearestFirstAndStopsAtTheFirstHandlerThatIs
              foreign = (uint32_t)pc.hookForeign(0x0115) << 16 | 0x0115;
              return std::vector<Found>{{psp, loadedAsProgram, false}};
          }},
+        {"a foreign handler in front of a program in DOS's last memory block",
+         [](ResidentMachine& pc, uint32_t& foreign) {
+             uint16_t segment = pc.placeForeign(0x0040);
+             uint16_t psp = pc.runProgram(driverFile(threeRows), true);
+             ResidentMachine::hookPlacedForeign(segment, 0x0040);
+             foreign = (uint32_t)segment << 16 | 0x0040;
+             return std::vector<Found>{{psp, loadedAsProgram, false}};
+         }},
         {"ours, a foreign handler, ours",
          [](ResidentMachine& pc, uint32_t& foreign) {
              uint16_t first = pc.runProgram(driverFile(threeRows));

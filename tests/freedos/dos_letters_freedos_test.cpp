@@ -41,6 +41,13 @@ const LetterCase letterCases[] = {
     // A chain of type 0Fh, followed by its LBA fields.
     {"ChainOf0Fh", {{fat("PRIMARY"), extended(0x0F), logical("LOGONE", 0x0E), logical("LOGTWO", 0x0E)}},
      {"PRIMARY", "LOGONE", "LOGTWO"}, 'E'},
+    // Six Linux logical drives on the first disk: the second disk's primary is D:, with rows of
+    // its own, and D:H hides it.
+    {"SixLinuxLogicalsThenASecondDisk",
+     {{fat("FIRST"), extended(0x05), logical("", 0x83), logical("", 0x83), logical("", 0x83), logical("", 0x83),
+       logical("", 0x83), logical("", 0x83)},
+      {fat("SECOND")}},
+     {"FIRST", "SECOND"}, 'D'},
     // A partition DOS does not mount in front: the FAT partition behind it is C:.
     {"LinuxInFront", {{{0x83, false, false, ""}, fat("FATPRI"), extended(0x05), logical("FATLOG")}}, {"FATPRI", "FATLOG"}, 'D'},
 };

@@ -29,8 +29,8 @@ enum { logoOffsetFromRight = 15 };
 // The survey's notice stands on the free row between the key bar and the table (the cursor box
 // takes the row below), left of the logo, for as long as the editor runs: it says what the table
 // cannot show (or, without a hard disk, that it reaches further than it shows). Of several, the
-// first (the 26 rows ran out) stands there; a notice too long for the room left of the logo is cut
-// there.
+// first (the rows ran out) stands there, else the rows over a driver file's 50; a notice too long
+// for the room left of the logo is cut there.
 enum { surveyNoticeRow = 2 };
 
 }  // namespace
@@ -45,7 +45,7 @@ void drawScreenFrame()
     screenWindow.setCursor(0, 0, 0);
     printPieces(screenWindow, keyBar);
     char notice[surveyNoticeRoom];
-    if (surveyNotice(0, notice) || surveyNoHardDiskNotice(notice)) {
+    if (surveyNotice(0, notice) || surveyOverFileNotice(notice) || surveyNoHardDiskNotice(notice)) {
         int room = screenWindow.width - logoOffsetFromRight - 1;
         if (room >= 0 && room < surveyNoticeRoom)
             notice[room] = 0;

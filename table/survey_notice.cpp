@@ -113,6 +113,31 @@ int writableStructuresNotice(uint8_t drive, char* text)
     return 1;
 }
 
+int surveyOverFileNotice(char* text)
+{
+    text[0] = 0;
+    // The survey's rows stand in address order: merging drops each row of its predecessor's mode.
+    uint16_t entries = 0;
+    uint32_t letters = 0;
+    for (int r = 0; r < initialTable.count; r++) {
+        const TableRow& row = initialTable.rows[r];
+        if (r == 0 || row.mode.stored != initialTable.rows[r - 1].mode.stored)
+            entries++;
+        if (entries > tableCapacity && (row.kind() == kindData || row.kind() == kindBoot) && row.letter() < 26)
+            letters |= (uint32_t)1 << row.letter();
+    }
+    if (entries <= tableCapacity)
+        return 0;
+    Notice notice;
+    notice.add("Over 50 rows even merged (F7):");
+    for (uint8_t letter = 0; letter < 26; letter++)
+        if (letters >> letter & 1)
+            notice.add(" ").addChar((char)('A' + letter)).addChar(':');
+    notice.add(" left to the last row");
+    copyOut(notice.text, text);
+    return 1;
+}
+
 int surveyNoHardDiskNotice(char* text)
 {
     text[0] = 0;

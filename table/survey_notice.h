@@ -26,6 +26,12 @@ int surveyNotice(int index, char* text);
 // 1 with it in text (surveyNoticeRoom bytes), 0 with an empty text when the drive has none there.
 int writableStructuresNotice(uint8_t drive, char* text);
 
+// When the survey's rows, merged as optimize merges them (F7), are more than a driver file holds:
+// "Over 50 rows even merged (F7): Y: Z: left to the last row", naming the drives whose rows lie
+// behind the 50th. For the editor, which saves its table as it stands; the command line says so
+// itself once its arguments have set the modes. 1 with it in text, 0 with an empty text.
+int surveyOverFileNotice(char* text);
+
 // 1 with the platform's notice (screen/no_hard_disk_notice.h) in text (surveyNoticeRoom bytes)
 // when the survey found no hard disk and the platform has one; 0 with an empty text otherwise.
 int surveyNoHardDiskNotice(char* text);

@@ -369,6 +369,32 @@ TEST_F(DiskSurvey, WhenTheRowsRunOutTheRestIsLeftToTheLastRowAsSystem)
     }
 }
 
+// The editor saves its table as it stands: where even merged it is over 50 rows, the notice names
+// the drives whose rows lie behind the 50th entry.
+TEST_F(DiskSurvey, RowsOverAFilesFiftyEvenMergedAreNamedForTheEditor)
+{
+    std::vector<Row> rows = {{0, 0, 0, 0, boot, 'A', W}, {0, 0, 0, 2, data, 'A', W}, {1, 0, 0, 1, boot, 'B', W},
+                             {1, 0, 0, 2, data, 'B', W}, {0x80, 0, 0, 1, mbr, 'A', S}};
+    // The floppies (1 entry), the MBR with the first boot row (2), its data row (3), then a boot
+    // and a data row for each next partition: 26 partitions make 53 entries.
+    for (uint16_t p = 0; p < 26; p++) {
+        char letter = (char)('A' + p % 24 + 2);
+        rows.push_back({0x80, (uint16_t)(p + 1), 0, 1, boot, letter, S});
+        rows.push_back({0x80, (uint16_t)(p + 1), 0, 2, data, letter, W});
+    }
+    fill(initialTable, rows);
+    char text[surveyNoticeRoom];
+    ASSERT_EQ(surveyOverFileNotice(text), 1);
+    // Entry 51 is the 25th partition's data row (letter C again, after C to Z), then the 26th's
+    // two rows (D).
+    EXPECT_STREQ(text, "Over 50 rows even merged (F7): C: D: left to the last row");
+
+    rows.resize(rows.size() - 4);   // 24 partitions: 49 entries
+    fill(initialTable, rows);
+    EXPECT_EQ(surveyOverFileNotice(text), 0);
+    EXPECT_STREQ(text, "");
+}
+
 TEST_F(DiskSurvey, TheNoticeNamesTheDiskAsTheDriveCellsDo)
 {
     const struct {

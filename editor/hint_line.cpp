@@ -31,12 +31,11 @@ struct KindHint {
     const char* name;
     const char* explanation;
 };
-// By RowKind; kinds without a name show nothing. PART stands for partitions without a letter and
-// the chain tables among them, merged into one row where the disks need more rows than fit.
+// By RowKind; kinds without a name show nothing.
 constexpr KindHint kindHints[8] = {
     {nullptr, nullptr},
     {"MBR", " - Master Boot Record"},
-    {"PART", " - partitions DOS gives no letter"},
+    {nullptr, nullptr},
     {"BOOT", " - Begining sector of log disk"},
     {"EXTEND", " - Extended Partition"},
     {nullptr, nullptr},

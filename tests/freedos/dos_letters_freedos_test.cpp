@@ -12,6 +12,7 @@
 
 #include "tests/dosbox/int13_results.h"
 #include "tests/fixtures/scratch_folder.h"
+#include "tests/freedos/drive_labels.h"
 #include "tests/freedos/freedos_harness.h"
 #include "tests/freedos/layout_disk.h"
 
@@ -66,24 +67,8 @@ protected:
             disks.emplace_back(scratch.path / ("disk" + std::to_string(d) + ".img"), c.disks[d]);
     }
 
-    static void copyEachDrive(FreedosRun& dos)
-    {
-        for (char letter = 'C'; letter <= lastLetter; letter++)
-            dos.addCommand(std::string("COPY ") + letter + ":\\WHO.TXT A:\\" + letter + ".TXT");
-    }
-
-    // What DOS read as WHO.TXT of each drive, from C:; empty where it read nothing.
-    static std::vector<std::string> labelsRead(const FreedosRun& dos)
-    {
-        std::vector<std::string> labels;
-        for (char letter = 'C'; letter <= lastLetter; letter++) {
-            std::vector<std::string> lines = resultLines(dos.readText(std::string(1, letter) + ".TXT"));
-            labels.push_back(lines.empty() ? "" : lines[0]);
-        }
-        while (!labels.empty() && labels.back().empty())
-            labels.pop_back();
-        return labels;
-    }
+    static void copyEachDrive(FreedosRun& dos) { copyEachDrivesLabel(dos, lastLetter); }
+    static std::vector<std::string> labelsRead(const FreedosRun& dos) { return labelsByLetter(dos, lastLetter); }
 };
 
 TEST_P(DosLettersUnderFreedos, AreTheSurveysAndDriveArgumentsFollowThem)

@@ -78,8 +78,9 @@ programJump:
 ;
 ; A System interval goes through warnJump, which the builder points at the one-warning rule
 ; (one_warning.asm) when it placed that behind the table: the same request refused again at once is
-; refused without a new warning. Behind the warning screen, stampJump lets the rule note the time
-; of the user's ESC. Without the rule both jumps lead on to the next instruction.
+; refused without a new warning. Behind every warning screen (the rule's, the tracing warning, the
+; 43h fallback's), stampJump lets the rule note the time of the user's ESC and whether the warning
+; was its own. Without the rule both jumps lead on to the next instruction.
 ;
 ; Anti-tracing check: a tracer single-stepping the handler gets a trap interrupt after every
 ; instruction, and the processor pushes that interrupt's frame on our stack, just below SP. The
@@ -189,7 +190,7 @@ entryCount equ $ - 2
         jne passOn                      ; reads pass everywhere but in Hidden intervals
 .dispatch:
         mov si, cx
-        add si, si
+        add si, si                      ; CF = 0 (SI at most 8): the one-warning rule relies on it
         jmp [si + modeDispatch]
 
         padTo file.extendedReadsPassed
@@ -289,11 +290,21 @@ returnToCaller:
         iret                            ; the caller's flags, with the carry as set
 
 ; What the one-warning rule keeps between requests (one_warning.asm): the key of the request
-; refused last after the warning (4 bytes), its function, and the BIOS tick count of the user's ESC.
-; Zero in every file; nothing but the rule writes it, in the copy that is resident.
+; refused last (4 bytes), the BIOS clock's low word and hour at the last refusal or ESC, the
+; function of the request spared and of the one whose warning is on the screen. Zero in every file;
+; nothing but the rule writes it, in the copy that is resident.
 refusalState:
         assertAt file.refusalState
         times file.refusalStateLength db 0
+
+; The warning's program offset, for the rule's indirect jump (its own code cannot name it); the
+; rule's jump to refuse goes through modeDispatch's readMode instead.
+plainWarningVector:
+        assertAt file.plainWarningVector
+        dw plainWarning
+%if readMode != refuse
+  %error "the one-warning rule refuses through readMode's slot of modeDispatch (refuseVectorAt)"
+%endif
 
         padTo file.traceText
 filterEnd:

@@ -11,6 +11,7 @@
 
 extern const uint8_t oneWarningRoutine[oneWarningLength];
 
-// Where the filter's two jumps lead into it: warnJump to its first byte, stampJump (behind the
-// warning screen) to the stamp (one_warning.asm asserts the offset).
-enum : uint16_t { oneWarningStampOffset = 2 };
+// Where the filter's two jumps lead into it: stampJump (behind the warning screen) to the stamp,
+// its first byte, and warnJump (a System interval) to the rule, the next one (one_warning.asm
+// asserts both offsets).
+enum : uint16_t { oneWarningStampOffset = 0, oneWarningRuleOffset = 1 };

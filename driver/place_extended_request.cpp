@@ -53,7 +53,7 @@ uint16_t oneWarningAt(ExtendedHandling handling, uint16_t n)
 uint16_t warnTargetOf(ExtendedHandling handling, uint16_t n)
 {
     uint16_t rule = oneWarningAt(handling, n);
-    return rule ? rule : (uint16_t)plainWarning;
+    return rule ? (uint16_t)(rule + oneWarningRuleOffset) : (uint16_t)plainWarning;
 }
 
 uint16_t stampTargetOf(ExtendedHandling handling, uint16_t n)

@@ -132,8 +132,8 @@ protected:
     // area, else the fallback (program offset 01A1h: extended reads pass; 01AEh: they are refused,
     // for a table with a Hidden interval or a byte that is no mode), named in the operand of the
     // near jump at 0031h; then the one-warning rule behind that when it fits too (`withRule`),
-    // named by the near jump at 00ABh (systemMode; else it leads on to 01B0h, the warning) and,
-    // at its byte 2, by the one at 00F1h (behind the warning screen; else on to 01F4h, refuse).
+    // named at its byte 0 by the near jump at 00F1h (behind the warning screen; else on to 01F4h,
+    // refuse) and at its byte 1 by the one at 00ABh (systemMode; else on to 01B0h, the warning).
     // The size fields are left alone.
     static void fillTable(std::vector<uint8_t>& bytes, const std::vector<Entry>& table, bool withRule = true)
     {
@@ -157,8 +157,8 @@ protected:
         }
         if (withRule && behind + rule.size() <= 0x262) {
             std::copy(rule.begin(), rule.end(), bytes.begin() + behind);
-            warnTarget = (uint16_t)(0x100 + behind);
-            stampTarget = (uint16_t)(0x100 + behind + 2);
+            stampTarget = (uint16_t)(0x100 + behind);
+            warnTarget = (uint16_t)(0x100 + behind + 1);
         }
         putOperand(bytes, 0x032, target);
         putOperand(bytes, 0x0AC, warnTarget);

@@ -137,7 +137,8 @@ TEST_F(BuildDriverImage, TheInitialTemplateHoldsTheFixedLayout)
         {"fallback that refuses extended reads: jne to refuse, then the warning's mov bp, warningText", 0x0AE,
          {0x75, 0x44, 0xBD, 0x29, 0x02}},
         {"stampJump: the warning's near jump, to refuse while no rule is placed", 0x0F1, {0xE9, 0x00, 0x00}},
-        {"the one-warning rule's state", 0x108, Bytes(7, 0)},
+        {"the one-warning rule's state", 0x108, Bytes(9, 0)},
+        {"the warning's program offset, for the one-warning rule's jump", 0x111, {0xB0, 0x01}},
         {"savedVector operand of the far jump", 0x0A6, {0xEA, 0x00, 0x00, 0x00, 0x00}},
         {"warningText", 0x129, text("protected fields writing ! \aPress ESC", 37)},
         {"classTable", 0x158, {0, 0, 1, 2, 0, 0x80, 0x80, 0x80, 0, 0, 1, 2, 0, 0, 1, 2}},
@@ -169,7 +170,7 @@ TEST_F(BuildDriverImage, TheInitialTemplateHoldsTheFixedLayout)
 // 250-byte table area; the near jump at 0031h goes there and the size fields keep it resident.
 // A longer table gets no routine and the jump to a fallback: the one that refuses extended reads
 // when a mode byte is Hidden or no mode, else the one that passes them. Behind that the one-warning
-// rule when it fits too, the jumps at 00ABh and 00F1h leading to its bytes 0 and 2.
+// rule when it fits too, the jumps at 00F1h and 00ABh leading to its bytes 0 and 1.
 TEST_F(BuildDriverImage, TheRoutineStandsBehindTheModeBytesOfEveryTableWithRoomForIt)
 {
     const Bytes& routine = assembledRoutine();
@@ -182,8 +183,8 @@ TEST_F(BuildDriverImage, TheRoutineStandsBehindTheModeBytesOfEveryTableWithRoomF
         uint16_t end = at ? (uint16_t)(at + rule.size()) : (uint16_t)(tableAt + 5 * n + (n <= largest ? length : 0));
         if (at) {
             EXPECT_EQ(Bytes(now.begin() + at, now.begin() + at + rule.size()), rule) << what;
-            EXPECT_EQ(wordAt(now, 0x0AC), (uint16_t)(0x100 + at - 0x1AE)) << what;
-            EXPECT_EQ(wordAt(now, 0x0F2), (uint16_t)(0x100 + at + 2 - 0x1F4)) << what;
+            EXPECT_EQ(wordAt(now, 0x0AC), (uint16_t)(0x100 + at + 1 - 0x1AE)) << what;
+            EXPECT_EQ(wordAt(now, 0x0F2), (uint16_t)(0x100 + at - 0x1F4)) << what;
         } else {
             EXPECT_EQ(wordAt(now, 0x0AC), 0x0002) << what << ": to the warning";
             EXPECT_EQ(wordAt(now, 0x0F2), 0x0000) << what << ": to refuse";
@@ -245,12 +246,12 @@ TEST_F(BuildDriverImage, OneRowGivesItsKeyBytesModeByteAndSizes)
     const Bytes& routine = assembledRoutine();
     std::copy(routine.begin(), routine.end(), expected.begin() + 0x16D);
     putWord(expected, jumpAt, 0x0139);
-    // The one-warning rule behind the routine, the jumps at 00ABh and 00F1h to its bytes 0 and 2.
+    // The one-warning rule behind the routine, the jumps at 00F1h and 00ABh to its bytes 0 and 1.
     const Bytes& rule = assembledRule();
     const uint16_t ruleAt = (uint16_t)(0x16D + routine.size());
     std::copy(rule.begin(), rule.end(), expected.begin() + ruleAt);
-    putWord(expected, 0x0AC, (uint16_t)(0x100 + ruleAt - 0x1AE));
-    putWord(expected, 0x0F2, (uint16_t)(0x100 + ruleAt + 2 - 0x1F4));
+    putWord(expected, 0x0AC, (uint16_t)(0x100 + ruleAt + 1 - 0x1AE));
+    putWord(expected, 0x0F2, (uint16_t)(0x100 + ruleAt - 0x1F4));
     putWord(expected, keepEndAt, (uint16_t)(0x100 + ruleAt + rule.size()));
     putWord(expected, breakOffsetAt, (uint16_t)(ruleAt + rule.size()));
     expectTemplate(expected);

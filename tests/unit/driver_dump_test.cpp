@@ -267,7 +267,7 @@ TEST_F(DriverDump, EveryByteThatNoBuildChangesIsChecked)
     const Bytes good = driverFile({{0, W, 0, 1, 0x00}, {0, S, 0, 1, 0x80}, {0, W, 1, 2, 0x80}});
     // What builds, installations and the resident filter write: the jump for the extended functions
     // (032h), the entry count (06Ah), the saved vector (0A7h, filled when the filter is installed),
-    // the jumps into the one-warning rule (0ACh, 0F2h), the rule's state (108h, 7 bytes, written by
+    // the jumps into the one-warning rule (0ACh, 0F2h), the rule's state (108h, 9 bytes, written by
     // the filter when it refuses), the table area (168h, 250 bytes, the extended-request routine
     // and the rule among them), the two size fields (28Fh, 2D4h). Every other byte is the same in
     // every driver file.
@@ -275,7 +275,7 @@ TEST_F(DriverDump, EveryByteThatNoBuildChangesIsChecked)
         unsigned from, length;
     };
     const Span written[] = {{0x032, 2}, {0x06A, 2}, {0x0A7, 4}, {0x0AC, 2}, {0x0F2, 2},
-                            {0x108, 7}, {0x168, 250}, {0x28F, 2}, {0x2D4, 2}};
+                            {0x108, 9}, {0x168, 250}, {0x28F, 2}, {0x2D4, 2}};
     for (unsigned i = 0; i < 782; i++) {
         bool isWritten = false;
         for (const Span& span : written)
@@ -298,7 +298,7 @@ TEST_F(DriverDump, EveryByteThatNoBuildChangesIsChecked)
     const Case cases[] = {
         {0x015, "filter code"},     {0x068, "filter code"},     {0x06C, "filter code"},
         {0x0A5, "filter code"},     {0x0AE, "filter code"},     {0x0F0, "filter code"},
-        {0x0F4, "filter code"},     {0x107, "filter code"},     {0x10F, "filter code"},
+        {0x0F4, "filter code"},     {0x107, "filter code"},     {0x111, "filter code"},
         {0x113, "filter code"},
         {0x114, "trace text"},      {0x128, "trace text"},      {0x14E, "mode dispatch"},
         {0x157, "mode dispatch"},   {0x267, "program entry"},   {0x28D, "program entry"},
@@ -319,7 +319,7 @@ TEST_F(DriverDump, EveryByteThatNoBuildChangesIsChecked)
     Bytes installed = good;
     for (int i = 0; i < 4; i++)
         installed[0x0A7 + i] = (uint8_t)(0x11 * (i + 1));
-    for (int i = 0; i < 7; i++)
+    for (int i = 0; i < 9; i++)
         installed[0x108 + i] = (uint8_t)(0xF0 - 0x13 * i);
     listingOf(installed);
 

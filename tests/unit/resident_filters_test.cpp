@@ -211,7 +211,7 @@ TEST_F(ResidentFiltersTest, AResidentFilterMatchesTheBuiltTableOnlyWhenItsTableI
         pc.hookForeign(0x0000);   // the handler the filter saves: not 0000:0000 as in the file
         // The image starts at a device driver's load segment, at offset 100h of a program's.
         uint16_t segment = c.device ? pc.loadDevice(driverFile(c.resident)) : pc.runProgram(driverFile(c.resident));
-        for (uint16_t i = 0; c.refusedOnce && i < 7; i++)
+        for (uint16_t i = 0; c.refusedOnce && i < 9; i++)
             fakeResidentDos.setByte(segment, (uint16_t)((c.device ? 0 : 0x100) + 0x108 + i), (uint8_t)(0x91 + i));
         ASSERT_EQ(buildDriverImage(table), 782);
         ResidentFilters found;

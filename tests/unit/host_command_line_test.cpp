@@ -136,18 +136,18 @@ struct CopiesForNobody {
 TEST_F(HostCommandLine, WorkedExampleWritesTheDriverFileTheBuildGives)
 {
     Result r = run("--disk '" + sampleDisk + "' --save Z.COM A:I C:S E:H G:W");
-    // G:W names no drive of the sample disk: the file is written, the status says so.
+    // G:W names no drive of the sample disk: the file is written, the status says so, and a line
+    // on standard error why.
     EXPECT_EQ(r.status, 3) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, "'G:W' changes nothing: there is no drive G: (the drives are A: to E:)\n");
     // A boot S, A data I, B boot S, B data I, the MBR of 80h S, E's data row (800/1/2) H.
     Bytes expected = driverFile({{0x00000000, 2}, {0x00000002, 4}, {0x01000001, 2}, {0x01000002, 4},
                                  {0x80000001, 2}, {0x80C80042, 3}});
     EXPECT_EQ(readBytes(folder / "Z.COM"), expected);
-    // The disk's geometry and where it came from, the argument that changed nothing, what was
-    // written and what its filter does with the extended disk functions; nothing claims an
-    // installation, and no drive is disabled: there is no DOS.
+    // The disk's geometry and where it came from, what was written and what its filter does with
+    // the extended disk functions; nothing claims an installation, and no drive is disabled:
+    // there is no DOS.
     EXPECT_EQ(r.out, "HD0 " + sampleDisk + ": 16 heads x 63 sectors, from its partition table\n"
-                     "'G:W' changes nothing: there is no drive G: (the drives are A: to E:)\n"
                      "\nDriver file Z.COM written (782 bytes).\nExtended disk functions: checked by the table.\n");
     EXPECT_EQ(files(), std::vector<std::string>{"Z.COM"});
     // The file is what the host's own inspection accepts as a driver file.
@@ -297,7 +297,8 @@ TEST_F(HostCommandLine, ADriverFileIsNeverWrittenOverADiskOrOverWhatIsNotARegula
     const auto before = folderState(folder);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.disk + " saved as " + c.save);
-        Result r = run("--disk " + c.disk + " --save " + c.save + " C:S");
+        // A:S, for the blank disk has no C: (a line on standard error would say so).
+        Result r = run("--disk " + c.disk + " --save " + c.save + " A:S");
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(lineCount(r.err), 1) << r.err;
         EXPECT_TRUE(contains(r.err, c.save + ": ")) << r.err;
@@ -430,14 +431,14 @@ TEST_F(HostCommandLine, OptionsAreReadInAnyOrderAsGetoptLongReadsThem)
         bool saved;             // Z.COM written with C:S
     } cases[] = {
         {"-h", 0, "--disk IMAGE[,HEADS,SECTORS]", "", false},
-        {"--disk " + disk + " -h C:S --save Z.COM", 0, "Usage: dskward", "", false},
+        {"--disk " + disk + " -h C:S --save Z.COM", 2, "", "--help goes alone", false},
         {"--version", 0, "dskward 1.1\n", "", false},
         {"--disk " + disk + " C:S --save Z.COM", 0, "Z.COM written", "", true},
         {"C:S --save=Z.COM --disk=" + disk, 0, "Z.COM written", "", true},
         {"--disk " + disk + " --save Z.COM -- C:S", 0, "Z.COM written", "", true},
         {"--disk " + disk + " --sa Z.COM C:S", 0, "Z.COM written", "", true},   // a unique abbreviation
         // Only arguments after --; the DOS argument --help changes nothing, and says so.
-        {"--disk " + disk + " --save Z.COM -- --help C:S", 3, "'--help' changes nothing", "", true},
+        {"--disk " + disk + " --save Z.COM -- --help C:S", 3, "Z.COM written", "'--help' changes nothing", true},
         {"--frobnicate C:S", 2, "", "--help", false},
         {"-x C:S", 2, "", "--help", false},
         {"--d x", 2, "", "ambiguous", false},
@@ -501,11 +502,10 @@ TEST_F(HostCommandLine, WhenTheSurveyRunsOutOfRowsItSaysSoBeforeTheFileAndLaterD
         fs::remove(folder / "Z.COM");
         Result r = run(std::string(c.disks) + " --save Z.COM C:W");
         EXPECT_EQ(r.status, 0) << r.err;
-        // Behind the disks' geometry lines, one line, then the file written.
-        EXPECT_NE(r.out.find("sectors, from the disk's size as BIOSes translate it\n" + std::string(c.notice) +
-                             "\n\nDriver file Z.COM"),
-                  std::string::npos)
-            << "one line first:\n" << r.out;
+        // Behind the disks' geometry lines, the file written; the one line on standard error.
+        EXPECT_NE(r.out.find("sectors, from the disk's size as BIOSes translate it\n\nDriver file Z.COM"), std::string::npos)
+            << r.out;
+        EXPECT_EQ(r.err, std::string(c.notice) + "\n");
         EXPECT_NE(r.out.find("Z.COM"), std::string::npos) << r.out;
         Result dump = run("--dump Z.COM");
         EXPECT_EQ(dump.status, 0) << dump.err;
@@ -677,7 +677,7 @@ TEST_F(HostCommandLine, TheFileBehindALoopDeviceGivenWithDiskIsNeverWritten)
     const auto before = folderState(folder);
     for (const char* save : {"d.img", "./d.img", "link.img", "hard.img"}) {
         SCOPED_TRACE(save);
-        Result r = run("--disk " + device + " --save " + save + " C:S");
+        Result r = run("--disk " + device + " --save " + save + " A:S");
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(lineCount(r.err), 1) << r.err;
         EXPECT_TRUE(contains(r.err, std::string(save) + ": cannot write: it is the file behind the disk '" + device +

@@ -9,12 +9,16 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "linux/partition_type_names.h"
 #include "tests/fixtures/crowded_disks.h"
 #include "tests/fixtures/expected_driver_file.h"
 #include "tests/fixtures/program_run.h"
@@ -472,4 +476,162 @@ TEST_F(HostListing, EditRefusesWhatItCannotOpenBeforeTheEditor)
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
     }
     EXPECT_EQ(files(), (std::set<std::string>{"short.com", longName}));
+}
+
+// The name check lets through what the save dialog's field holds, 39 characters: the editor then
+// opens (here it finds no terminal, and says that instead).
+TEST_F(HostListing, EditTakesANameOfExactly39Characters)
+{
+    const std::string name = std::string(35, 'n') + ".com";
+    ASSERT_EQ(name.size(), 39u);
+    write(name, driverFile({{0x00000000, W}}));
+    ProgramRun r = run("--disk '" + sampleDisk + "' --edit " + name);
+    EXPECT_EQ(r.err.find("the save dialog holds"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the editor needs a terminal"), std::string::npos) << r.err;
+    EXPECT_NE(r.status, 2);
+}
+
+namespace {
+// What sfdisk --dump says of each partition of an image: "disk.img1 : start=  2048, size= ...,
+// type=6".
+struct SfdiskPartition {
+    uint64_t start, size;
+    unsigned type;
+};
+
+std::vector<SfdiskPartition> sfdiskPartitions(const std::string& dump)
+{
+    std::vector<SfdiskPartition> found;
+    size_t at = 0;
+    while ((at = dump.find("start=", at)) != std::string::npos) {
+        SfdiskPartition p{};
+        p.start = std::stoull(dump.substr(at + 6));
+        p.size = std::stoull(dump.substr(dump.find("size=", at) + 5));
+        p.type = (unsigned)std::stoul(dump.substr(dump.find("type=", at) + 5), nullptr, 16);
+        found.push_back(p);
+        at++;
+    }
+    return found;
+}
+
+// sfdisk's own name of each DOS partition type, from its list ("  c  W95 FAT32 (LBA)").
+std::map<unsigned, std::string> sfdiskTypeNames(const std::string& list)
+{
+    std::map<unsigned, std::string> names;
+    std::istringstream lines(list);
+    for (std::string line; std::getline(lines, line);) {
+        size_t id = line.find_first_not_of(' ');
+        if (id == std::string::npos || !std::isxdigit((unsigned char)line[id]))
+            continue;
+        size_t end = line.find("  ", id);
+        if (end == std::string::npos)
+            continue;
+        names[(unsigned)std::stoul(line.substr(id, end - id), nullptr, 16)] = line.substr(line.find_first_not_of(' ', end));
+    }
+    return names;
+}
+
+std::vector<std::string> wordsOf(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+}  // namespace
+
+// The columns a user of sfdisk looks for, on an image sfdisk made: each partition's start, size and
+// type as sfdisk --dump gives them, on the row of its boot sector (an extended partition's on its
+// table's row), in the text and in the JSON; the type named as sfdisk names it.
+TEST_F(HostListing, ListGivesEachPartitionItsStartSizeAndTypeAsSfdiskDoes)
+{
+    ASSERT_EQ(std::system(("cd '" + folder.string() + "' && truncate -s 2G disk.img && printf 'label: dos\\n,100M,6\\n"
+                           ",200M,83\\n,,5\\n,300M,b\\n,300M,c\\n,,e\\n' | sfdisk -q disk.img >/dev/null 2>&1").c_str()), 0);
+    ProgramRun dump = runProgram("/bin/sh", folder, outputs.path, "-c 'sfdisk --dump disk.img'");
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    const std::vector<SfdiskPartition> partitions = sfdiskPartitions(dump.out);
+    ASSERT_EQ(partitions.size(), 6u) << dump.out;
+    ProgramRun types = runProgram("/bin/sh", folder, outputs.path, "-c 'sfdisk --label dos -T'");
+    ASSERT_EQ(types.status, 0) << types.err;
+    const std::map<unsigned, std::string> names = sfdiskTypeNames(types.out);
+
+    ProgramRun list = run("--disk disk.img --list --json");
+    ASSERT_EQ(list.status, 0) << list.err;
+    const json table = json::parse(list.out).at("drivertable");
+    EXPECT_EQ(table["disks"][0]["size"], (2ull << 30) / 512);
+    std::vector<json> partitionRows;
+    for (const json& row : table["rows"])
+        if (!row["size"].is_null())
+            partitionRows.push_back(row);
+    for (const SfdiskPartition& p : partitions) {
+        SCOPED_TRACE("sfdisk's partition at " + std::to_string(p.start));
+        bool seen = false;
+        for (const json& row : partitionRows) {
+            if (row["start"] != p.start)
+                continue;
+            seen = true;
+            EXPECT_EQ(row["size"], p.size);
+            EXPECT_EQ(row["bytes"], p.size * 512);
+            EXPECT_EQ(row["type"], p.type);
+            EXPECT_EQ(row["typename"], names.at(p.type));
+            EXPECT_EQ(row["kind"], p.type == 5 ? "EXTND" : "BOOT");
+        }
+        EXPECT_TRUE(seen);
+    }
+    // Every partition's boot row is one of sfdisk's partitions; the other rows with a size are the
+    // tables of the extended chain behind its first.
+    for (const json& row : partitionRows) {
+        bool known = false;
+        for (const SfdiskPartition& p : partitions)
+            known = known || (row["start"] == p.start && row["size"] == p.size);
+        EXPECT_TRUE(known || row["kind"] == "EXTND") << row;
+    }
+
+    // The text gives the same numbers: behind the number, kind and letter (an EXTND row has none),
+    // the start, sectors, bytes and id in hexadecimal.
+    ProgramRun text = run("--disk disk.img --list");
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out.substr(0, text.out.find('\n')),
+              "Disk HD0 disk.img: " + std::to_string(2ull << 30) + " bytes, " + std::to_string((2ull << 30) / 512) +
+                  " sectors; 255 heads x 63 sectors, from its partition table");
+    int matched = 0;
+    std::istringstream lines(text.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> words = wordsOf(line);
+        if (words.size() < 8 || (words[1] != "BOOT" && words[1] != "EXTND"))
+            continue;
+        size_t first = words[1] == "BOOT" ? 3 : 2;
+        for (const SfdiskPartition& p : partitions) {
+            if (words[first] != std::to_string(p.start) || words[first + 1] != std::to_string(p.size))
+                continue;
+            matched++;
+            EXPECT_EQ(words[first + 2], std::to_string(p.size * 512)) << line;
+            EXPECT_EQ(std::stoul(words[first + 3], nullptr, 16), p.type) << line;
+            EXPECT_NE(line.find("  " + names.at(p.type) + "  "), std::string::npos) << line;
+        }
+    }
+    EXPECT_EQ(matched, 6) << text.out;
+}
+
+// The type names the listing gives are sfdisk's own, for every type it names.
+TEST_F(HostListing, PartitionTypeNamesAreSfdisksOwn)
+{
+    ProgramRun types = runProgram("/bin/sh", folder, outputs.path, "-c 'sfdisk --label dos -T'");
+    ASSERT_EQ(types.status, 0) << types.err;
+    const std::map<unsigned, std::string> names = sfdiskTypeNames(types.out);
+    ASSERT_GT(names.size(), 50u) << types.out;
+    int named = 0;
+    for (unsigned type = 0; type < 256; type++) {
+        const char* name = partitionTypeName((uint8_t)type);
+        if (!name)
+            continue;
+        named++;
+        ASSERT_TRUE(names.count(type)) << std::hex << type;
+        EXPECT_EQ(name, names.at(type)) << std::hex << type;
+    }
+    // The DOS types the survey follows or letters, and the Linux ones beside them.
+    for (unsigned type : {0x01u, 0x04u, 0x05u, 0x06u, 0x07u, 0x0Bu, 0x0Cu, 0x0Eu, 0x0Fu, 0x82u, 0x83u, 0x85u, 0x8Eu, 0xEEu, 0xEFu})
+        EXPECT_NE(partitionTypeName((uint8_t)type), nullptr) << std::hex << type;
+    EXPECT_GT(named, 40);
 }

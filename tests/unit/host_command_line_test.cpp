@@ -23,6 +23,7 @@
 #include "tests/fixtures/expected_driver_file.h"
 #include "tests/fixtures/folder_state.h"
 #include "tests/fixtures/loop_device.h"
+#include "tests/fixtures/program_run.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -515,24 +516,11 @@ TEST_F(HostCommandLine, WhenTheSurveyRunsOutOfRowsItSaysSoBeforeTheFileAndLaterD
 }
 
 // The program run with its standard output on a descriptor of the test's (a pipe, a node of the
-// test's own), its standard error into .stderr.
+// test's own), its standard error read from a file in the folder.
 Result runWithOutput(const fs::path& folder, const std::string& arguments, int output)
 {
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(output, STDOUT_FILENO);
-        // Ignored, so that a pipe without a reader fails the write instead of ending the program.
-        signal(SIGPIPE, SIG_IGN);
-        std::string command = "cd '" + folder.string() + "' && exec timeout 20 '" + program + "' " + arguments +
-                              " 2>.stderr </dev/null";
-        execl("/bin/sh", "sh", "-c", command.c_str(), (char*)nullptr);
-        _exit(127);
-    }
-    int raw = 0;
-    waitpid(child, &raw, 0);
-    Result r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, "", readText(folder / ".stderr")};
-    fs::remove(folder / ".stderr");
-    return r;
+    ProgramRun r = runProgramWithOutput(program, folder, folder, arguments, output);
+    return Result{r.status, r.out, r.err};
 }
 
 TEST_F(HostCommandLine, OutputThatCannotBeWrittenFailsWithAMessageAndStatus1)

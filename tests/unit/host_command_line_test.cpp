@@ -583,6 +583,128 @@ TEST_F(HostCommandLine, SavingToAStandardOutputThatIsAPipeIsRefusedAsAPipe)
     EXPECT_EQ(files(), std::vector<std::string>{"out"});
 }
 
+// Standard output a file since deleted, and beside it a regular file under the very name the
+// descriptor's link shows ("x (deleted)"): a save through /dev/stdout must not take that text for
+// a path, and the file of that name stays as it was.
+TEST_F(HostCommandLine, SavingToADeletedStandardOutputLeavesTheFileNamedLikeItAlone)
+{
+    fs::create_symlink("/proc/self/fd/1", folder / "out");
+    int output = open((folder / "x").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(output, 0);
+    ASSERT_EQ(unlink((folder / "x").c_str()), 0);
+    std::ofstream(folder / "x (deleted)") << "keep";
+    const auto before = folderState(folder);
+    Result r = runWithOutput(folder, "--disk '" + sampleDisk + "' --save out C:S", output);
+    close(output);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(lineCount(r.err), 1) << r.err;
+    EXPECT_TRUE(contains(r.err, "dskward: out: cannot write: ")) << r.err;
+    EXPECT_EQ(readText(folder / "x (deleted)"), "keep");
+    EXPECT_EQ(folderState(folder), before);
+}
+
+// Rewritten in place (nobody may make no file in the folder), a longer old file is cut to the
+// driver file's 782 bytes: nothing of the old tail stays behind them.
+TEST_F(HostCommandLine, AFileRewrittenInPlaceHoldsExactlyTheDriverFile)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "it needs root, to give the file to nobody and to run as nobody";
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    fs::create_directory(folder / "locked");
+    ASSERT_EQ(chmod((folder / "locked").c_str(), 0755), 0);
+    std::ofstream(folder / "locked" / "Z.COM") << std::string(2000, 'x');
+    ASSERT_EQ(chown((folder / "locked" / "Z.COM").c_str(), 65534, 65534), 0);
+    CopiesForNobody nobodys;
+    Result r = run("--disk '" + nobodys.disk + "' --save locked/Z.COM C:S", asNobody, nobodys.program);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readBytes(folder / "locked" / "Z.COM"), driverFile({{0x00000000, 0}, {0x80000001, 2}}));
+    EXPECT_EQ(fs::file_size(folder / "locked" / "Z.COM"), 782u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "locked"), fs::directory_iterator()), 1);
+}
+
+// The same image given twice, by any name of the file (or as a loop device and the file behind
+// it): one line says so, and it is one disk.
+TEST_F(HostCommandLine, TheSameImageGivenTwiceIsTakenOnce)
+{
+    fs::copy_file(sampleDisk, folder / "d.img");
+    fs::create_symlink("d.img", folder / "link.img");
+    fs::create_hard_link(folder / "d.img", folder / "hard.img");
+    LoopDevice loop((folder / "d.img").string());
+    struct Case {
+        std::string second, line;
+    };
+    std::vector<Case> cases = {
+        {"d.img", "dskward: disk image 'd.img' is HD0's image 'd.img' again: it is taken once\n"},
+        {"./d.img", "dskward: disk image './d.img' is HD0's image 'd.img' again: it is taken once\n"},
+        {"link.img", "dskward: disk image 'link.img' is HD0's image 'd.img' again: it is taken once\n"},
+        {"hard.img", "dskward: disk image 'hard.img' is HD0's image 'd.img' again: it is taken once\n"},
+    };
+    if (!loop.device.empty())
+        cases.push_back({loop.device, "dskward: disk image '" + loop.device + "' is HD0's image 'd.img' again: it is taken once\n"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second);
+        Result r = run("--disk d.img --disk " + c.second + " --list");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, c.line);
+        EXPECT_TRUE(contains(r.out, "Disk HD0 d.img: ")) << r.out;
+        EXPECT_FALSE(contains(r.out, "HD1")) << r.out;
+    }
+    // Two files alike are two disks.
+    fs::copy_file(folder / "d.img", folder / "copy.img");
+    Result r = run("--disk d.img --disk copy.img --list");
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(contains(r.out, "Disk HD1 copy.img: ")) << r.out;
+}
+
+// A driver file saved into a file system mounted from an attached disk's image (the whole image,
+// or a part of it as a partition is) is written there, and a line says that the image changes.
+TEST_F(HostCommandLine, SavingIntoAFileSystemOnAnAttachedDiskSaysThatTheDiskChanges)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting needs root";
+    struct Mount {
+        fs::path point;
+        bool mounted = false;
+        ~Mount()
+        {
+            if (mounted)
+                std::system(("umount '" + point.string() + "'").c_str());
+        }
+    };
+    fs::create_directory(folder / "m");
+    fs::create_directory(folder / "elsewhere");
+    // The image's first MiB is left alone as a partition table's room; the file system lies behind.
+    writeBytes(folder / "disk.img", Bytes(16 << 20, 0));
+    struct Case {
+        const char* what;
+        std::string options;   // of the loop device under the mount
+    } cases[] = {
+        {"the whole image", ""},
+        {"a part of the image, as a partition", "offset=1048576,sizelimit=8388608,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string make = "cd '" + folder.string() + "' && " +
+                           (!c.options.empty() ? "L=$(losetup --find --show --offset 1048576 --sizelimit 8388608 disk.img) && "
+                                         "mkfs.ext2 -q \"$L\" && losetup -d \"$L\""
+                                       : std::string("mkfs.ext2 -q -F disk.img")) +
+                           " >/dev/null 2>&1 && mount -o " + c.options + "loop disk.img m 2>/dev/null";
+        Mount mount{folder / "m"};
+        mount.mounted = std::system(make.c_str()) == 0;
+        if (!mount.mounted)
+            GTEST_SKIP() << "no ext2 file system can be mounted from a loop device here";
+        Result r = run("--disk disk.img --save m/Z.COM A:S");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "dskward: the file lies in a file system on HD0's image: that image changes too\n");
+        EXPECT_TRUE(contains(r.out, "Driver file m/Z.COM written (782 bytes).")) << r.out;
+        EXPECT_EQ(fs::file_size(folder / "m" / "Z.COM"), 782u);
+        // Beside it, not on it: nothing to say.
+        r = run("--disk disk.img --save elsewhere/Z.COM A:S");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+    }
+}
+
 // The program runs in a folder where it may create nothing, the target's folder takes new files:
 // the target is replaced by a rename in its own folder, so a hard link to the old file keeps the
 // old contents (a write in place would have changed both).

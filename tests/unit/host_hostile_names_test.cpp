@@ -13,37 +13,13 @@
 #include <vector>
 
 #include "tests/fixtures/program_run.h"
+#include "tests/fixtures/raw_bytes.h"
 #include "tests/fixtures/scratch_folder.h"
 
 namespace {
 namespace fs = std::filesystem;
 
 const std::string program = BUILD_DIR "/bin/dskward";
-
-// A byte a terminal acts on, apart from the line feeds that end lines: C0 controls, DEL, C1
-// controls (C2 80 to C2 9F), and any byte that is no part of a well-formed UTF-8 sequence.
-bool holdsRawByte(const std::string& text)
-{
-    for (size_t i = 0; i < text.size();) {
-        unsigned char c = (unsigned char)text[i];
-        if ((c < 0x20 && c != '\n') || c == 0x7F)
-            return true;
-        if (c < 0x80) {
-            i++;
-            continue;
-        }
-        size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-        if (length == 0 || c > 0xF4 || i + length > text.size())
-            return true;
-        for (size_t k = 1; k < length; k++)
-            if (((unsigned char)text[i + k] & 0xC0) != 0x80)
-                return true;
-        if (c == 0xC2 && (unsigned char)text[i + 1] < 0xA0)
-            return true;
-        i += length;
-    }
-    return false;
-}
 
 int lines(const std::string& text) { return (int)std::count(text.begin(), text.end(), '\n'); }
 
@@ -110,8 +86,8 @@ TEST_F(HostHostileNames, NoRawByteOfANameReachesTheOutput)
             SCOPED_TRACE(c.what);
             ProgramRun r = run(c.arguments);
             EXPECT_EQ(r.status, c.status) << r.err;
-            EXPECT_FALSE(holdsRawByte(r.out)) << r.out;
-            EXPECT_FALSE(holdsRawByte(r.err)) << r.err;
+            EXPECT_FALSE(holdsRawByte(r.out, true)) << r.out;
+            EXPECT_FALSE(holdsRawByte(r.err, true)) << r.err;
             EXPECT_EQ(lines(r.out), c.outLines) << r.out;
             EXPECT_EQ(lines(r.err), c.errLines) << r.err;
             EXPECT_NE((r.out + r.err).find(c.part), std::string::npos) << r.out << r.err;
@@ -131,7 +107,7 @@ TEST_F(HostHostileNames, JsonEscapesTheControlCharactersOfAName)
     ProgramRun r = run("--disk \"$NAME\" --list --json");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\"a\\u001fb.img\""), std::string::npos) << r.out;
-    EXPECT_FALSE(holdsRawByte(r.out));
+    EXPECT_FALSE(holdsRawByte(r.out, true));
     nlohmann::json document = nlohmann::json::parse(r.out);
     EXPECT_EQ(document["drivertable"]["disks"][0]["image"], disk);
 }

@@ -7,35 +7,8 @@
 
 #include "screen/host/shown_name.h"
 #include "tests/fixtures/program_run.h"
+#include "tests/fixtures/raw_bytes.h"
 #include "tests/fixtures/scratch_folder.h"
-
-namespace {
-// A byte a terminal would act on, or one that is no UTF-8: C0 controls, DEL, C1 controls (as
-// UTF-8, C2 80 to C2 9F), and any byte of 80h and above outside a well-formed sequence. The text
-// is read as UTF-8 here by a decoder of the test's own.
-bool holdsUnsafeByte(const std::string& text)
-{
-    for (size_t i = 0; i < text.size();) {
-        unsigned char c = (unsigned char)text[i];
-        if (c < 0x20 || c == 0x7F)
-            return true;
-        if (c < 0x80) {
-            i++;
-            continue;
-        }
-        size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-        if (length == 0 || c > 0xF4 || i + length > text.size())
-            return true;
-        for (size_t k = 1; k < length; k++)
-            if (((unsigned char)text[i + k] & 0xC0) != 0x80)
-                return true;
-        if (c == 0xC2 && (unsigned char)text[i + 1] < 0xA0)
-            return true;
-        i += length;
-    }
-    return false;
-}
-}  // namespace
 
 TEST(ShownName, NamesAreQuotedAsGnuToolsQuoteThem)
 {
@@ -62,7 +35,7 @@ TEST(ShownName, NamesAreQuotedAsGnuToolsQuoteThem)
         SCOPED_TRACE(c.quoted);
         EXPECT_EQ(quotedName(c.name), c.quoted);
         EXPECT_EQ(shownName(c.name), c.shown);
-        EXPECT_FALSE(holdsUnsafeByte(quotedName(c.name)));
+        EXPECT_FALSE(holdsRawByte(quotedName(c.name)));
     }
 }
 
@@ -93,5 +66,5 @@ TEST(ShownName, ALineThatQuotesItsWordsShowsTheirUnprintableBytesEscaped)
     EXPECT_EQ(lineShownSafely("'a\nb' changes nothing: 'b' is no mode letter"),
               "'a'$'\\n''b' changes nothing: 'b' is no mode letter");
     EXPECT_EQ(lineShownSafely("HD0: D: E: lie past 8 GB and share one mode"), "HD0: D: E: lie past 8 GB and share one mode");
-    EXPECT_FALSE(holdsUnsafeByte(lineShownSafely("'\xFF\x01\x9B...'")));
+    EXPECT_FALSE(holdsRawByte(lineShownSafely("'\xFF\x01\x9B...'")));
 }

@@ -50,11 +50,14 @@ std::string bytesCell(const RowLabel& label)
     return label.partitioned ? std::to_string((uint64_t)label.sectors * sectorBytes) : "";
 }
 
+// In hexadecimal, as fdisk writes a type.
 std::string idCell(const RowLabel& label)
 {
+    if (!label.partitioned)
+        return "";
     char id[4];
     std::snprintf(id, sizeof id, "%02x", label.type);
-    return label.partitioned ? id : "";
+    return id;
 }
 
 std::string typeCell(const RowLabel& label)

@@ -103,7 +103,8 @@ int applyDriveArguments(IntervalTable& table, int argc, char** argv, LineOutput&
             verdict = reachOfLetter(table, letter);
         }
         if (verdict != argumentApplies) {
-            // That argument changes something: only one that changes nothing at all counts.
+            // A letter no drive has still sets the partitions without a letter, where there are
+            // any: that changes something, and only what changes nothing at all is counted.
             int forUnlettered = verdict == argumentNoDrive && hasUnletteredRows(table);
             unused += !forUnlettered;
             tellUnused(argv[i], verdict, letter, forUnlettered, told);

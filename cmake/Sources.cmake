@@ -22,7 +22,8 @@ set(DSKWARD_HOST_ENTRY ${PROJECT_SOURCE_DIR}/linux/dskward_entry.cpp)
 # Host backend files that the unit tests' scripted platform reuses as they are.
 set(TEST_PLATFORM_HOST_SOURCES)
 foreach(reused files.cpp file_reading.cpp file_rules.cpp whole_file_write.cpp ending_signals.cpp text_grid.cpp code_page_866.cpp
-        key_mapping.cpp disk_images.cpp block_device_files.cpp output_status.cpp emulated_pc.cpp)
+        key_mapping.cpp disk_images.cpp block_device_files.cpp output_status.cpp emulated_pc.cpp shown_name.cpp
+        utf8_sequence.cpp)
     if(EXISTS ${PROJECT_SOURCE_DIR}/screen/host/${reused})
         list(APPEND TEST_PLATFORM_HOST_SOURCES ${PROJECT_SOURCE_DIR}/screen/host/${reused})
     endif()

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "screen/host/disk_images.h"
+#include "screen/host/shown_name.h"
+#include "table/partition_sector.h"
 
 namespace {
 const char* sourceText(GeometrySource source)
@@ -17,16 +19,21 @@ const char* sourceText(GeometrySource source)
 }
 }  // namespace
 
-std::string attachedDiskLines()
+std::string attachedDiskLines(int withSizes)
 {
     std::string lines;
     for (int i = 0; i < diskImageCount(); i++) {
         DiskImageFacts facts;
         if (!diskImageFacts((uint8_t)(0x80 + i), &facts))
             continue;
-        std::string name = "HD" + std::to_string(i) + " " + facts.path + ": ";
-        lines += name + std::to_string(facts.heads) + " heads x " + std::to_string(facts.sectors) +
-                 " sectors, " + sourceText(facts.source) + "\n";
+        std::string name = "HD" + std::to_string(i) + " " + shownName(facts.path) + ": ";
+        if (withSizes)
+            lines += "Disk " + name + std::to_string(facts.bytes) + " bytes, " +
+                     std::to_string(facts.bytes / sectorBytes) + " sectors; ";
+        else
+            lines += name;
+        lines += std::to_string(facts.heads) + " heads x " + std::to_string(facts.sectors) + " sectors, " +
+                 sourceText(facts.source) + "\n";
         if (facts.gptProtective)
             lines += name + "a GPT disk: DOS sees only its protective entry (type EEh), a partition without a letter\n";
     }

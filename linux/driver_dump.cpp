@@ -1,11 +1,7 @@
 // Checks a driver file and lists its table (see driver_dump.h).
 #include "linux/driver_dump.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-
-#include <unistd.h>
 
 #include "driver/driver_table.h"
 #include "driver/driver_table_listing.h"
@@ -15,6 +11,7 @@
 #include "linux/table_json.h"
 #include "screen/host/file_reading.h"
 #include "screen/host/output_status.h"
+#include "screen/host/shown_name.h"
 #include "table/exit_status.h"
 
 namespace {
@@ -164,37 +161,18 @@ int describeDriverFile(const std::vector<uint8_t>& bytes, std::string& listing, 
 
 int loadDriverFile(const char* path, DriverTable& table)
 {
-    std::string why;
-    int fd = openForReading(path, why);
-    if (fd < 0) {
-        std::fprintf(stderr, "dskward: %s: cannot be read: %s\n", path, why.c_str());
-        return statusMisused;
-    }
     // One byte more than a driver file holds is enough to tell that a file is too long.
-    std::vector<uint8_t> bytes(imageLength + 1);
-    size_t got = 0;
-    int error = 0;
-    while (got < bytes.size()) {
-        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            error = errno;
-        if (n <= 0)
-            break;
-        got += (size_t)n;
-    }
-    ::close(fd);
-    if (error) {
-        std::fprintf(stderr, "dskward: %s: cannot be read: %s\n", path, std::strerror(error));
+    std::string read, why;
+    if (!readFileStart(path, imageLength + 1, read, why)) {
+        std::fprintf(stderr, "dskward: %s: cannot be read: %s\n", shownName(path).c_str(), why.c_str());
         return statusMisused;
     }
-    bytes.resize(got);
+    std::vector<uint8_t> bytes(read.begin(), read.end());
     std::string failure;
     if (!checkDriverFile(bytes, table, failure)) {
-        if (got > imageLength)
+        if (bytes.size() > imageLength)
             failure = "not a driver file: it is longer than 782 bytes, a driver file has exactly 782";
-        std::fprintf(stderr, "dskward: %s: %s\n", path, failure.c_str());
+        std::fprintf(stderr, "dskward: %s: %s\n", shownName(path).c_str(), failure.c_str());
         return statusFailed;
     }
     return statusDone;
@@ -215,7 +193,7 @@ int dumpDriverFile(const char* path, int json)
     } else {
         StringLines lines;
         listDriverTable(table, lines);
-        std::printf("%s: driver file, %s\n%s", path, driverFileSummary(table).c_str(), lines.text.c_str());
+        std::printf("%s: driver file, %s\n%s", shownName(path).c_str(), driverFileSummary(table).c_str(), lines.text.c_str());
     }
     return finishStandardOutput() ? statusDone : statusFailed;
 }

@@ -9,6 +9,7 @@
 #include "linux/attached_disks.h"
 #include "linux/driver_dump.h"
 #include "screen/host/edited_file_notice.h"
+#include "screen/host/shown_name.h"
 #include "table/driver_file_rows.h"
 #include "table/dskward_main.h"
 #include "table/exit_status.h"
@@ -35,7 +36,8 @@ int editDriverFile(const char* path)
         return status;
     if (!fitsNameField(path)) {
         std::fprintf(stderr, "dskward: %s: the save dialog holds a name of up to %d characters without a blank at "
-                     "its end; give the file by a shorter name (from its own folder, say)\n", path, (int)longestFileName);
+                     "its end; give the file by a shorter name (from its own folder, say)\n", shownName(path).c_str(),
+                     (int)longestFileName);
         return statusMisused;
     }
     // As before the editor: the geometry each disk is read with.

@@ -4,6 +4,8 @@
 
 #include "driver/disk_key.h"
 #include "driver/driver_table_listing.h"
+#include "linux/partition_type_names.h"
+#include "table/partition_sector.h"
 
 namespace {
 std::string driveName(uint8_t drive)
@@ -79,6 +81,17 @@ JsonValue driverFileJson(const DriverTable& table)
     return file;
 }
 
+// Where the row lies on its disk, and the partition it stands for: null where nothing tells.
+void setPlace(JsonValue& row, const RowLabel* label)
+{
+    int placed = label && label->placed, partitioned = label && label->partitioned;
+    row.set("start", placed ? jsonNumber((int64_t)label->start) : JsonValue());
+    row.set("size", partitioned ? jsonNumber(label->sectors) : JsonValue());
+    row.set("bytes", partitioned ? jsonNumber((int64_t)label->sectors * sectorBytes) : JsonValue());
+    row.set("type", partitioned ? jsonNumber(label->type) : JsonValue());
+    row.set("typename", jsonStringOrNull(partitioned ? partitionTypeName(label->type) : nullptr));
+}
+
 JsonValue rowJson(const DriverTable& rows, uint16_t i, const RowLabel* label)
 {
     uint32_t key = rows.entries[i].key;
@@ -87,6 +100,7 @@ JsonValue rowJson(const DriverTable& rows, uint16_t i, const RowLabel* label)
     row.set("kind", jsonStringOrNull(label ? label->kind : nullptr));
     row.set("letter", label && !label->letter.empty() ? jsonString(label->letter) : JsonValue());
     setAddress(row, key);
+    setPlace(row, label);
     row.set("key", jsonString(keyText(key)));
     row.set("mode", jsonString(accessModeName(rows.entries[i].mode)));
     row.set("covers", coversJson(coverOf(rows, i)));
@@ -105,6 +119,7 @@ JsonValue diskJson(uint8_t drive, const DiskImageFacts& facts)
     disk.set("geometry", jsonString(geometryName(facts.source)));
     disk.set("gpt", jsonBoolean(facts.gptProtective));
     disk.set("bytes", jsonNumber((int64_t)facts.bytes));
+    disk.set("size", jsonNumber((int64_t)(facts.bytes / sectorBytes)));
     return disk;
 }
 

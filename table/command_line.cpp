@@ -40,8 +40,9 @@ int hasUnletteredRows(const IntervalTable& table)
     return 0;
 }
 
-void tellUnused(const IntervalTable& table, const char* argument, ArgumentVerdict verdict, uint8_t letter,
-                LineOutput& told)
+// forUnlettered: a letter no drive has, where partitions without a letter take the argument all
+// the same.
+void tellUnused(const char* argument, ArgumentVerdict verdict, uint8_t letter, int forUnlettered, LineOutput& told)
 {
     Line line;
     addArgument(line, argument);
@@ -56,12 +57,12 @@ void tellUnused(const IntervalTable& table, const char* argument, ArgumentVerdic
         line.add(" changes nothing: '").addChar(argument[2]).add("' is no mode letter (W, R, S, H, I)");
         break;
     case argumentNoDrive:
-        line.add(hasUnletteredRows(table) ? ": " : " changes nothing: ");
+        line.add(forUnlettered ? ": " : " changes nothing: ");
         line.add("there is no drive ");
         addDrive(line, letter);
         line.add(" ");
         addDriveRange(line);
-        if (hasUnletteredRows(table))
+        if (forUnlettered)
             line.add("; it counts only for the partitions without a letter");
         break;
     case argumentNoRow:
@@ -102,8 +103,11 @@ int applyDriveArguments(IntervalTable& table, int argc, char** argv, LineOutput&
             verdict = reachOfLetter(table, letter);
         }
         if (verdict != argumentApplies) {
-            unused++;
-            tellUnused(table, argv[i], verdict, letter, told);
+            // A letter no drive has still sets the partitions without a letter, where there are
+            // any: that changes something, and only what changes nothing at all is counted.
+            int forUnlettered = verdict == argumentNoDrive && hasUnletteredRows(table);
+            unused += !forUnlettered;
+            tellUnused(argv[i], verdict, letter, forUnlettered, told);
         }
     }
     applyDriveModes(table, modes);

@@ -17,7 +17,8 @@ RunWay chooseRunWay(int argc, char** argv);
 // Applies the drive arguments (argv[1] to argv[argc - 1], in order) to the table, which holds the
 // survey's rows (table/drive_arguments.h says how). Each argument that changes nothing (unusable,
 // or a letter no drive has) gets one line to told naming it and why; the others apply all the
-// same. Returns how many changed nothing.
+// same. An argument for a letter no drive has that still reaches the partitions without a letter
+// gets its line too, saying so, and counts as applied. Returns how many changed nothing.
 int applyDriveArguments(IntervalTable& table, int argc, char** argv, LineOutput& told);
 
 // DOS has the drives it mounted in its buffers: once their data areas are Hidden it would fail

@@ -214,6 +214,22 @@ uint32_t megabytesBelowLimit(uint8_t drive)
     return disk ? (uint32_t)disk->geometry.heads * disk->geometry.sectors / 2 : 0;
 }
 
+int partitionOfRow(const TableRow& row, RowPartition* partition)
+{
+    if (row.kind() != kindBoot && row.kind() != kindExtended)
+        return 0;
+    for (uint16_t i = 0; i < surveyState.itemCount; i++) {
+        const SurveyedItem& item = surveyState.items[i];
+        if (item.drive == row.drive.stored && item.kind == row.kind() && !(item.flags & surveyedPastLimit) &&
+            item.first.cylinder == row.cylinder.stored && item.first.head == row.head.stored &&
+            item.first.sector == row.sector.stored) {
+            *partition = RowPartition{item.type, item.sectors};
+            return 1;
+        }
+    }
+    return 0;
+}
+
 uint8_t firstDriveLeftOut() { return surveyState.firstDriveLeftOut; }
 
 int surveyedDiskCount() { return surveyState.diskCount; }

@@ -15,6 +15,8 @@ enum {
     noDriveLeftOut = 0,        // no hard disk has drive number 0
 };
 
+class TableRow;
+
 // Fills the initial table: walks drives 80h, 81h, ... up to the first whose master boot record
 // cannot be read, gives the letters, builds the rows and presets the structural rows of the hard
 // disks to System. When the 26 rows run out, what they leave out stays System: the structures of
@@ -54,6 +56,16 @@ int hasStructuresPastLimit(uint8_t drive);
 
 // Where cylinder 1023 ends on a surveyed drive, in megabytes (heads x sectors x 1024 sectors).
 uint32_t megabytesBelowLimit(uint8_t drive);
+
+// The entry that names what a row stands for, where the row is a partition's boot row (BOOT) or an
+// extended partition table's (EXTND): its type and its sector count, the partition's size or the
+// extended partition's (for a link of the chain, the link's). 1 with them; 0 for any other row
+// (a floppy's, a master boot record, a data area, a PART row, the area beyond cylinder 1023).
+struct RowPartition {
+    uint8_t type;
+    uint32_t sectors;
+};
+int partitionOfRow(const TableRow& row, RowPartition* partition);
 
 // The drive of the first structure that found the 26 rows full, or noDriveLeftOut.
 uint8_t firstDriveLeftOut();

@@ -97,13 +97,14 @@ private:
         return disk.geometryKnown ? spot.lba : (uint32_t)spot.chs.cylinder << 16 | spot.chs.head << 8 | spot.chs.sector;
     }
 
-    SurveyedItem* record(uint8_t kind, uint8_t type, uint8_t flags, const Spot& spot);
+    SurveyedItem* record(uint8_t kind, const PartitionEntry* entry, uint8_t flags, const Spot& spot);
     void recordPartition(const PartitionEntry& entry, const Spot& spot, uint8_t flags);
     int read(const Spot& spot, uint8_t* buffer) const;
     void followChain(const PartitionEntry& entry, const Spot& start);
 };
 
-SurveyedItem* DiskWalk::record(uint8_t kind, uint8_t type, uint8_t flags, const Spot& spot)
+// entry: the one that names the table or partition, null for the master boot record.
+SurveyedItem* DiskWalk::record(uint8_t kind, const PartitionEntry* entry, uint8_t flags, const Spot& spot)
 {
     if (surveyState.itemCount >= surveyItemLimit) {
         surveyState.itemsLeftOut = 1;
@@ -115,7 +116,8 @@ SurveyedItem* DiskWalk::record(uint8_t kind, uint8_t type, uint8_t flags, const 
         flags |= surveyedPastLimit;
         disk.hasPastLimitArea = 1;
     }
-    item = SurveyedItem{disk.drive, kind, type, flags, noLetter, spot.chs, spot.chs};
+    item = SurveyedItem{disk.drive, kind, entry ? entry->type : (uint8_t)0, flags, noLetter, spot.chs, spot.chs,
+                        entry ? entry->sectorCount : 0};
     return &item;
 }
 
@@ -123,7 +125,7 @@ void DiskWalk::recordPartition(const PartitionEntry& entry, const Spot& spot, ui
 {
     if (entry.bootIndicator == bootIndicatorActive)
         flags |= surveyedActive;
-    SurveyedItem* item = record(kindBoot, entry.type, flags, spot);
+    SurveyedItem* item = record(kindBoot, &entry, flags, spot);
     if (!item)
         return;
     item->data = following(item->first);
@@ -182,7 +184,7 @@ void DiskWalk::followChain(const PartitionEntry& entry, const Spot& start)
             seen = seen || visited[i] == identity;
         int outside = disk.geometryKnown && (next.lba == 0 || (entry.sectorCount != 0 && (next.lba < start.lba ||
                                                                                       next.lba - start.lba >= entry.sectorCount)));
-        if (seen || outside || !record(kindExtended, link->type, 0, next))
+        if (seen || outside || !record(kindExtended, link, 0, next))
             break;
         lbaChain = linkByNumber;
         table = next;
@@ -202,7 +204,7 @@ int DiskWalk::walk()
         delete[] buffer;
         return 0;
     }
-    record(kindMbr, 0, 0, masterBootRecord);
+    record(kindMbr, nullptr, 0, masterBootRecord);
     PartitionSector parsed;
     disk.hasPartitionTable = (uint8_t)parsePartitionSector(buffer, parsed);
     for (int e = 0; disk.hasPartitionTable && e < partitionEntries; e++) {
@@ -214,7 +216,7 @@ int DiskWalk::walk()
             // One that starts at the master boot record itself is no extended partition.
             if (disk.geometryKnown && start.lba == 0)
                 continue;
-            if (record(kindExtended, entry.type, 0, start))
+            if (record(kindExtended, &entry, 0, start))
                 followChain(entry, start);
         } else {
             recordPartition(entry, start, 0);

@@ -29,6 +29,7 @@ struct SurveyedItem {
     uint8_t letter;    // a partition's DOS drive letter (2 = C), or noLetter
     ChsPlace first;    // its first sector; beyond the limit the cylinder is past 1023
     ChsPlace data;     // a partition's data area: the sector after its first in the drive's geometry
+    uint32_t sectors;  // the sector count of the entry that names it (0 for the master boot record)
 };
 
 struct SurveyedDisk {

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(g++ cmake make pkg-config nasm libncurses-dev libgtest-dev libunicorn-dev dosbox tmux
           binutils clang libclang-rt-14-dev zlib1g-dev console-setup-linux
-          qemu-system-x86 mtools dosfstools fdisk
+          qemu-system-x86 mtools dosfstools fdisk e2fsprogs mount util-linux
           groff-base man-db bash-completion nlohmann-json3-dev
           zip unzip dpkg-dev file)
 

@@ -18,10 +18,13 @@
 #include "screen/bios_dos.h"
 
 // Attaches one image given as "IMAGE" or "IMAGE,HEADS,SECTORS" (the argument of --disk).
-// Returns 1, or 0 with a one-line message naming the file in error (NUL-terminated, cut to
-// errorSize) when the image is missing or unreadable, is neither a regular file nor a block
-// device, holds no whole sector, the geometry is malformed or out of range, or 128 images are
-// attached already.
+// Returns imageAttached, or imageRefused with a one-line message naming the file in error
+// (NUL-terminated, cut to errorSize) when the image is missing or unreadable, is neither a regular
+// file nor a block device, holds no whole sector, the geometry is malformed or out of range, or
+// 128 images are attached already. An image that is one attached before (the same file by device
+// and inode, or a file behind a block device attached before, or a block device with one attached
+// before behind it) is not attached again: imageAttachedBefore, with a line in error saying so.
+enum ImageAttaching { imageRefused = 0, imageAttached = 1, imageAttachedBefore = 2 };
 //
 // A name may hold commas. "A,B,C" means file A with geometry B,C when B and C are numbers; it
 // means the file "A,B,C" itself when no geometry can be read off its end and that file exists
@@ -33,6 +36,12 @@ int attachDiskImage(const char* spec, char* error, int errorSize);
 // for an image that is a block device, one of the files behind it (block_device_files.h), which
 // *behind then tells; null when it is none.
 const char* attachedDiskPath(dev_t device, ino_t inode, int* behind = nullptr);
+
+// The attached disk that a file system on block device `device` (a file's st_dev) lies in: the
+// disk is that device or one it is made of (the disk of a partition, say), or its image is a file
+// behind the device (a loop device the file system is mounted from) or lies behind it too. Its
+// drive (80h, 81h, ...), or 0 when the file system lies on none of them.
+uint8_t diskHoldingFileSystem(dev_t device);
 
 // Closes every attached image; the next one attached is drive 80h again.
 void detachDiskImages();

@@ -75,3 +75,28 @@ int openForReading(const char* path, std::string& why)
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
+
+int readFileStart(const char* path, size_t limit, std::string& bytes, std::string& why)
+{
+    int fd = openForReading(path, why);
+    if (fd < 0)
+        return 0;
+    bytes.assign(limit, '\0');
+    size_t got = 0;
+    int error = 0;
+    while (got < limit) {
+        ssize_t n = ::read(fd, &bytes[got], limit - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = errno;
+        if (n <= 0)
+            break;
+        got += (size_t)n;
+    }
+    ::close(fd);
+    bytes.resize(got);
+    if (error)
+        why = std::strerror(error);
+    return !error;
+}

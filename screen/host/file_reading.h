@@ -32,3 +32,7 @@ const char* fileKindBrief(mode_t mode);
 // again on the open file.
 enum { readNotOpened = -1, readRefused = -2 };
 int openForReading(const char* path, std::string& why);
+
+// The file's first bytes, up to limit, opened by openForReading: 1 with them in bytes (fewer
+// than limit when the file ends before), 0 with why it cannot be read.
+int readFileStart(const char* path, size_t limit, std::string& bytes, std::string& why);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "screen/host/disk_images.h"
+#include "screen/host/shown_name.h"
 
 namespace {
 // As many links as the kernel itself follows before it gives up with ELOOP.
@@ -162,10 +163,10 @@ int checkOpenWriteTarget(const struct stat& st, WriteProblem& problem)
     if (const char* disk = attachedDiskPath(st.st_dev, st.st_ino, &behind)) {
         if (behind)
             return failWith(problem,
-                            std::string("it is the file behind the disk '") + disk +
-                                "' given to --disk; disks are never written",
+                            "it is the file behind the disk " + quotedName(disk) +
+                                " given to --disk; disks are never written",
                             "It is behind a --disk.");
-        return failWith(problem, std::string("it is the disk image '") + disk + "' given to --disk; disks are never written",
+        return failWith(problem, "it is the disk image " + quotedName(disk) + " given to --disk; disks are never written",
                         "It is a --disk image.");
     }
     return 1;

@@ -17,6 +17,7 @@
 
 #include "screen/bios_dos.h"
 #include "screen/host/code_page_866.h"
+#include "screen/host/shown_name.h"
 #include "screen/host/terminal_type.h"
 #include "screen/host/text_grid.h"
 
@@ -252,7 +253,7 @@ int hostTerminalStart(char* error, int size)
     rememberSignalActions();
     terminalScreen = newterm(nullptr, stdout, stdin);
     if (!terminalScreen) {
-        std::snprintf(error, size, "the terminal type \"%s\" cannot be set up", std::getenv("TERM"));
+        std::snprintf(error, size, "the terminal type %s cannot be set up", quotedName(std::getenv("TERM")).c_str());
         restoreSignalActions();
         return 0;
     }

@@ -4,8 +4,12 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include <string>
+
 #include <ncurses.h>
 #include <term.h>
+
+#include "screen/host/shown_name.h"
 
 int terminalTypeUsable(char* error, int size)
 {
@@ -15,14 +19,15 @@ int terminalTypeUsable(char* error, int size)
                       "TERM is not set: the editor needs to know the terminal's type (TERM=xterm, for instance)");
         return 0;
     }
+    const std::string shown = quotedName(type);
     int status = 0;
     TERMINAL* before = cur_term;
     if (setupterm(type, STDOUT_FILENO, &status) != OK) {
         if (status == 0)
-            std::snprintf(error, size, "the terminal type \"%s\" is not known to ncurses", type);
+            std::snprintf(error, size, "the terminal type %s is not known to ncurses", shown.c_str());
         else
-            std::snprintf(error, size, "no terminal descriptions (terminfo) were found for the terminal type \"%s\"",
-                          type);
+            std::snprintf(error, size, "no terminal descriptions (terminfo) were found for the terminal type %s",
+                          shown.c_str());
         return 0;
     }
     char* move = tigetstr("cup");
@@ -31,8 +36,8 @@ int terminalTypeUsable(char* error, int size)
     set_curterm(before);
     if (!usable)
         std::snprintf(error, size,
-                      "the terminal type \"%s\" cannot place the cursor; the editor needs a full-screen terminal "
+                      "the terminal type %s cannot place the cursor; the editor needs a full-screen terminal "
                       "(TERM=xterm, for instance)",
-                      type);
+                      shown.c_str());
     return usable;
 }

@@ -211,15 +211,19 @@ TEST_P(FdiskDisksUnderFreedos, GetDosLettersFromTheLinuxSurveyAndItsDriverFileHi
     if (HasFatalFailure())
         return;
 
-    // The geometry the Linux build reads each image with is the BIOS's.
+    // The geometry the Linux build reads each image with is the BIOS's; the disk's line names its
+    // size too.
     std::string output;
     ASSERT_TRUE(runBounded(shellQuote(builtFile("bin/dskward").string()) + linuxDisks() + " --list 2>&1", output)) << output;
-    for (size_t d = 0; d < images.size(); d++)
-        EXPECT_NE(output.find("HD" + std::to_string(d) + " " + images[d].string() + ": " +
+    for (size_t d = 0; d < images.size(); d++) {
+        const uint64_t bytes = std::filesystem::file_size(images[d]);
+        EXPECT_NE(output.find("Disk HD" + std::to_string(d) + " " + images[d].string() + ": " + std::to_string(bytes) +
+                              " bytes, " + std::to_string(bytes / 512) + " sectors; " +
                               std::to_string(biosGeometry[d].first) + " heads x " +
                               std::to_string(biosGeometry[d].second) + " sectors, from its partition table\n"),
                   std::string::npos)
             << output;
+    }
 
     std::vector<std::string> dosLabels;
     {

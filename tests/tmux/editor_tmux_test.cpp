@@ -418,10 +418,10 @@ TEST(EditorWithoutAScreen, ADumbTerminalOrNoTerminalTypeIsRefusedWithAMessage)
     struct Case {
         std::string environment, message;
     } cases[] = {
-        {"TERM=dumb", "dskward: the terminal type \"dumb\" cannot place the cursor"},
+        {"TERM=dumb", "dskward: the terminal type 'dumb' cannot place the cursor"},
         {"-u TERM", "dskward: TERM is not set"},
         {"TERM=", "dskward: TERM is not set"},
-        {"TERM=no-such-terminal", "dskward: the terminal type \"no-such-terminal\" is not known"},
+        {"TERM=no-such-terminal", "dskward: the terminal type 'no-such-terminal' is not known"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.environment);

@@ -7,6 +7,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -127,5 +128,52 @@ TEST_F(DeviceInformation, ARealLoopDeviceNamesItsFile)
     setDeviceInformationRoot((scratch.path / "nothing").string());
     EXPECT_TRUE(sameFiles(filesBehindBlockDevice(st.st_rdev, fd), file)) << "through the device's report";
     ::close(fd);
+}
+}  // namespace
+
+namespace {
+// The devices a device is made of, as their numbers stand in each one's "dev": a partition's disk,
+// a mapping's devices, at any depth; the device itself first.
+TEST_F(DeviceInformation, NamesTheDevicesADeviceIsMadeOf)
+{
+    writeText(block / "loop5" / "dev", "7:5\n");
+    writeText(block / "loop5" / "loop5p1" / "dev", "259:1\n");
+    writeText(block / "loop5" / "loop5p1" / "partition", "1\n");
+    writeText(block / "loop7" / "dev", "7:7\n");
+    writeText(block / "dm-3" / "dev", "253:3\n");
+    fs::create_directories(block / "dm-3" / "slaves");
+    fs::create_symlink("../../loop5", block / "dm-3" / "slaves" / "loop5");
+    fs::create_symlink("../../loop7", block / "dm-3" / "slaves" / "loop7");
+    writeText(block / "dm-4" / "dev", "253:4\n");
+    fs::create_directories(block / "dm-4" / "slaves");
+    fs::create_symlink("../../dm-4", block / "dm-4" / "slaves" / "dm-4");
+    device("7:5", "loop5");
+    device("259:1", "loop5/loop5p1");
+    device("7:7", "loop7");
+    device("253:3", "dm-3");
+    device("253:4", "dm-4");
+    setDeviceInformationRoot(root.string());
+
+    struct Case {
+        const char* what;
+        dev_t device;
+        std::vector<dev_t> devices;
+    } cases[] = {
+        {"a loop device", makedev(7, 5), {makedev(7, 5)}},
+        {"a partition of it", makedev(259, 1), {makedev(259, 1), makedev(7, 5)}},
+        {"a mapping over two loop devices", makedev(253, 3), {makedev(253, 3), makedev(7, 5), makedev(7, 7)}},
+        {"a device under itself", makedev(253, 4), {makedev(253, 4)}},
+        {"a device the information does not know", makedev(9, 9), {makedev(9, 9)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<dev_t> found = devicesUnderBlockDevice(c.device);
+        ASSERT_FALSE(found.empty());
+        EXPECT_EQ(found.front(), c.device);
+        std::sort(found.begin(), found.end());
+        std::vector<dev_t> expected = c.devices;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected);
+    }
 }
 }  // namespace

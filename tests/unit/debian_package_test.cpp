@@ -168,10 +168,15 @@ TEST_F(DebianPackage, ItsProgramRunsFromTheUnpackedPackage)
     const std::string disk = BUILD_DIR "/samples/sample0.img";
     ProgramRun list = commandOutput("'" + program + "' --disk '" + disk + "' --list");
     EXPECT_EQ(list.status, 0);
-    EXPECT_EQ(list.out.rfind("HD0 " + disk + ": 16 heads x 63 sectors, from its partition table\n", 0), 0u) << list.out;
-    for (const char* row : {"  7  data   C:      HD0      0     1    2  Write ",
-                            " 10  data   D:      HD0    500     1    2  Write ",
-                            " 13  data   E:      HD0    800     1    2  Write "})
+    EXPECT_EQ(list.out.rfind("Disk HD0 " + disk + ": " + std::to_string(1024 * 16 * 63 * 512) + " bytes, " +
+                                 std::to_string(1024 * 16 * 63) + " sectors; 16 heads x 63 sectors, from its partition table\n",
+                             0),
+              0u)
+        << list.out;
+    // Each data area's row: its start in 16 x 63, its address, its mode.
+    for (const char* row : {"  7  data   C:              64                                                           HD0      0     1    2  Write ",
+                            " 10  data   D:          504064                                                           HD0    500     1    2  Write ",
+                            " 13  data   E:          806464                                                           HD0    800     1    2  Write "})
         EXPECT_NE(list.out.find(row), std::string::npos) << row << "\n" << list.out;
     EXPECT_NE(list.out.find("\nAs a driver file: 7 entries;"), std::string::npos) << list.out;
 }

@@ -440,7 +440,9 @@ TEST_F(DosLayouts, RowsLettersAndDriveArguments)
                     << "entry " << i;
             }
             EXPECT_EQ(fakeDos.output.substr(0, a.said.size()), a.said);
-            EXPECT_EQ(status, a.said.empty() ? 0 : 3);
+            // 3 only where an argument changed nothing at all: one for a letter no drive has
+            // that the partitions without a letter take all the same says so, and counts.
+            EXPECT_EQ(status, a.said.find("changes nothing") != std::string::npos ? 3 : 0);
         }
     }
 }

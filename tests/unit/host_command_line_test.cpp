@@ -23,6 +23,7 @@
 #include "tests/fixtures/expected_driver_file.h"
 #include "tests/fixtures/folder_state.h"
 #include "tests/fixtures/loop_device.h"
+#include "tests/fixtures/program_run.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -136,18 +137,18 @@ struct CopiesForNobody {
 TEST_F(HostCommandLine, WorkedExampleWritesTheDriverFileTheBuildGives)
 {
     Result r = run("--disk '" + sampleDisk + "' --save Z.COM A:I C:S E:H G:W");
-    // G:W names no drive of the sample disk: the file is written, the status says so.
+    // G:W names no drive of the sample disk: the file is written, the status says so, and a line
+    // on standard error why.
     EXPECT_EQ(r.status, 3) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, "'G:W' changes nothing: there is no drive G: (the drives are A: to E:)\n");
     // A boot S, A data I, B boot S, B data I, the MBR of 80h S, E's data row (800/1/2) H.
     Bytes expected = driverFile({{0x00000000, 2}, {0x00000002, 4}, {0x01000001, 2}, {0x01000002, 4},
                                  {0x80000001, 2}, {0x80C80042, 3}});
     EXPECT_EQ(readBytes(folder / "Z.COM"), expected);
-    // The disk's geometry and where it came from, the argument that changed nothing, what was
-    // written and what its filter does with the extended disk functions; nothing claims an
-    // installation, and no drive is disabled: there is no DOS.
+    // The disk's geometry and where it came from, what was written and what its filter does with
+    // the extended disk functions; nothing claims an installation, and no drive is disabled:
+    // there is no DOS.
     EXPECT_EQ(r.out, "HD0 " + sampleDisk + ": 16 heads x 63 sectors, from its partition table\n"
-                     "'G:W' changes nothing: there is no drive G: (the drives are A: to E:)\n"
                      "\nDriver file Z.COM written (782 bytes).\nExtended disk functions: checked by the table.\n");
     EXPECT_EQ(files(), std::vector<std::string>{"Z.COM"});
     // The file is what the host's own inspection accepts as a driver file.
@@ -297,7 +298,8 @@ TEST_F(HostCommandLine, ADriverFileIsNeverWrittenOverADiskOrOverWhatIsNotARegula
     const auto before = folderState(folder);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.disk + " saved as " + c.save);
-        Result r = run("--disk " + c.disk + " --save " + c.save + " C:S");
+        // A:S, for the blank disk has no C: (a line on standard error would say so).
+        Result r = run("--disk " + c.disk + " --save " + c.save + " A:S");
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(lineCount(r.err), 1) << r.err;
         EXPECT_TRUE(contains(r.err, c.save + ": ")) << r.err;
@@ -430,14 +432,14 @@ TEST_F(HostCommandLine, OptionsAreReadInAnyOrderAsGetoptLongReadsThem)
         bool saved;             // Z.COM written with C:S
     } cases[] = {
         {"-h", 0, "--disk IMAGE[,HEADS,SECTORS]", "", false},
-        {"--disk " + disk + " -h C:S --save Z.COM", 0, "Usage: dskward", "", false},
+        {"--disk " + disk + " -h C:S --save Z.COM", 2, "", "--help goes alone", false},
         {"--version", 0, "dskward 1.1\n", "", false},
         {"--disk " + disk + " C:S --save Z.COM", 0, "Z.COM written", "", true},
         {"C:S --save=Z.COM --disk=" + disk, 0, "Z.COM written", "", true},
         {"--disk " + disk + " --save Z.COM -- C:S", 0, "Z.COM written", "", true},
         {"--disk " + disk + " --sa Z.COM C:S", 0, "Z.COM written", "", true},   // a unique abbreviation
         // Only arguments after --; the DOS argument --help changes nothing, and says so.
-        {"--disk " + disk + " --save Z.COM -- --help C:S", 3, "'--help' changes nothing", "", true},
+        {"--disk " + disk + " --save Z.COM -- --help C:S", 3, "Z.COM written", "'--help' changes nothing", true},
         {"--frobnicate C:S", 2, "", "--help", false},
         {"-x C:S", 2, "", "--help", false},
         {"--d x", 2, "", "ambiguous", false},
@@ -501,11 +503,10 @@ TEST_F(HostCommandLine, WhenTheSurveyRunsOutOfRowsItSaysSoBeforeTheFileAndLaterD
         fs::remove(folder / "Z.COM");
         Result r = run(std::string(c.disks) + " --save Z.COM C:W");
         EXPECT_EQ(r.status, 0) << r.err;
-        // Behind the disks' geometry lines, one line, then the file written.
-        EXPECT_NE(r.out.find("sectors, from the disk's size as BIOSes translate it\n" + std::string(c.notice) +
-                             "\n\nDriver file Z.COM"),
-                  std::string::npos)
-            << "one line first:\n" << r.out;
+        // Behind the disks' geometry lines, the file written; the one line on standard error.
+        EXPECT_NE(r.out.find("sectors, from the disk's size as BIOSes translate it\n\nDriver file Z.COM"), std::string::npos)
+            << r.out;
+        EXPECT_EQ(r.err, std::string(c.notice) + "\n");
         EXPECT_NE(r.out.find("Z.COM"), std::string::npos) << r.out;
         Result dump = run("--dump Z.COM");
         EXPECT_EQ(dump.status, 0) << dump.err;
@@ -515,24 +516,11 @@ TEST_F(HostCommandLine, WhenTheSurveyRunsOutOfRowsItSaysSoBeforeTheFileAndLaterD
 }
 
 // The program run with its standard output on a descriptor of the test's (a pipe, a node of the
-// test's own), its standard error into .stderr.
+// test's own), its standard error read from a file in the folder.
 Result runWithOutput(const fs::path& folder, const std::string& arguments, int output)
 {
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(output, STDOUT_FILENO);
-        // Ignored, so that a pipe without a reader fails the write instead of ending the program.
-        signal(SIGPIPE, SIG_IGN);
-        std::string command = "cd '" + folder.string() + "' && exec timeout 20 '" + program + "' " + arguments +
-                              " 2>.stderr </dev/null";
-        execl("/bin/sh", "sh", "-c", command.c_str(), (char*)nullptr);
-        _exit(127);
-    }
-    int raw = 0;
-    waitpid(child, &raw, 0);
-    Result r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, "", readText(folder / ".stderr")};
-    fs::remove(folder / ".stderr");
-    return r;
+    ProgramRun r = runProgramWithOutput(program, folder, folder, arguments, output);
+    return Result{r.status, r.out, r.err};
 }
 
 TEST_F(HostCommandLine, OutputThatCannotBeWrittenFailsWithAMessageAndStatus1)
@@ -593,6 +581,128 @@ TEST_F(HostCommandLine, SavingToAStandardOutputThatIsAPipeIsRefusedAsAPipe)
     EXPECT_EQ(lineCount(r.err), 1) << r.err;
     EXPECT_TRUE(contains(r.err, "dskward: out: cannot write: it is a FIFO (a pipe); ")) << r.err;
     EXPECT_EQ(files(), std::vector<std::string>{"out"});
+}
+
+// Standard output a file since deleted, and beside it a regular file under the very name the
+// descriptor's link shows ("x (deleted)"): a save through /dev/stdout must not take that text for
+// a path, and the file of that name stays as it was.
+TEST_F(HostCommandLine, SavingToADeletedStandardOutputLeavesTheFileNamedLikeItAlone)
+{
+    fs::create_symlink("/proc/self/fd/1", folder / "out");
+    int output = open((folder / "x").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(output, 0);
+    ASSERT_EQ(unlink((folder / "x").c_str()), 0);
+    std::ofstream(folder / "x (deleted)") << "keep";
+    const auto before = folderState(folder);
+    Result r = runWithOutput(folder, "--disk '" + sampleDisk + "' --save out C:S", output);
+    close(output);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(lineCount(r.err), 1) << r.err;
+    EXPECT_TRUE(contains(r.err, "dskward: out: cannot write: ")) << r.err;
+    EXPECT_EQ(readText(folder / "x (deleted)"), "keep");
+    EXPECT_EQ(folderState(folder), before);
+}
+
+// Rewritten in place (nobody may make no file in the folder), a longer old file is cut to the
+// driver file's 782 bytes: nothing of the old tail stays behind them.
+TEST_F(HostCommandLine, AFileRewrittenInPlaceHoldsExactlyTheDriverFile)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "it needs root, to give the file to nobody and to run as nobody";
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    fs::create_directory(folder / "locked");
+    ASSERT_EQ(chmod((folder / "locked").c_str(), 0755), 0);
+    std::ofstream(folder / "locked" / "Z.COM") << std::string(2000, 'x');
+    ASSERT_EQ(chown((folder / "locked" / "Z.COM").c_str(), 65534, 65534), 0);
+    CopiesForNobody nobodys;
+    Result r = run("--disk '" + nobodys.disk + "' --save locked/Z.COM C:S", asNobody, nobodys.program);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readBytes(folder / "locked" / "Z.COM"), driverFile({{0x00000000, 0}, {0x80000001, 2}}));
+    EXPECT_EQ(fs::file_size(folder / "locked" / "Z.COM"), 782u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "locked"), fs::directory_iterator()), 1);
+}
+
+// The same image given twice, by any name of the file (or as a loop device and the file behind
+// it): one line says so, and it is one disk.
+TEST_F(HostCommandLine, TheSameImageGivenTwiceIsTakenOnce)
+{
+    fs::copy_file(sampleDisk, folder / "d.img");
+    fs::create_symlink("d.img", folder / "link.img");
+    fs::create_hard_link(folder / "d.img", folder / "hard.img");
+    LoopDevice loop((folder / "d.img").string());
+    struct Case {
+        std::string second, line;
+    };
+    std::vector<Case> cases = {
+        {"d.img", "dskward: disk image 'd.img' is HD0's image 'd.img' again: it is taken once\n"},
+        {"./d.img", "dskward: disk image './d.img' is HD0's image 'd.img' again: it is taken once\n"},
+        {"link.img", "dskward: disk image 'link.img' is HD0's image 'd.img' again: it is taken once\n"},
+        {"hard.img", "dskward: disk image 'hard.img' is HD0's image 'd.img' again: it is taken once\n"},
+    };
+    if (!loop.device.empty())
+        cases.push_back({loop.device, "dskward: disk image '" + loop.device + "' is HD0's image 'd.img' again: it is taken once\n"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second);
+        Result r = run("--disk d.img --disk " + c.second + " --list");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, c.line);
+        EXPECT_TRUE(contains(r.out, "Disk HD0 d.img: ")) << r.out;
+        EXPECT_FALSE(contains(r.out, "HD1")) << r.out;
+    }
+    // Two files alike are two disks.
+    fs::copy_file(folder / "d.img", folder / "copy.img");
+    Result r = run("--disk d.img --disk copy.img --list");
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(contains(r.out, "Disk HD1 copy.img: ")) << r.out;
+}
+
+// A driver file saved into a file system mounted from an attached disk's image (the whole image,
+// or a part of it as a partition is) is written there, and a line says that the image changes.
+TEST_F(HostCommandLine, SavingIntoAFileSystemOnAnAttachedDiskSaysThatTheDiskChanges)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting needs root";
+    struct Mount {
+        fs::path point;
+        bool mounted = false;
+        ~Mount()
+        {
+            if (mounted)
+                std::system(("umount '" + point.string() + "'").c_str());
+        }
+    };
+    fs::create_directory(folder / "m");
+    fs::create_directory(folder / "elsewhere");
+    // The image's first MiB is left alone as a partition table's room; the file system lies behind.
+    writeBytes(folder / "disk.img", Bytes(16 << 20, 0));
+    struct Case {
+        const char* what;
+        std::string options;   // of the loop device under the mount
+    } cases[] = {
+        {"the whole image", ""},
+        {"a part of the image, as a partition", "offset=1048576,sizelimit=8388608,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string make = "cd '" + folder.string() + "' && " +
+                           (!c.options.empty() ? "L=$(losetup --find --show --offset 1048576 --sizelimit 8388608 disk.img) && "
+                                         "mkfs.ext2 -q \"$L\" && losetup -d \"$L\""
+                                       : std::string("mkfs.ext2 -q -F disk.img")) +
+                           " >/dev/null 2>&1 && mount -o " + c.options + "loop disk.img m 2>/dev/null";
+        Mount mount{folder / "m"};
+        mount.mounted = std::system(make.c_str()) == 0;
+        if (!mount.mounted)
+            GTEST_SKIP() << "no ext2 file system can be mounted from a loop device here";
+        Result r = run("--disk disk.img --save m/Z.COM A:S");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "dskward: the file lies in a file system on HD0's image: that image changes too\n");
+        EXPECT_TRUE(contains(r.out, "Driver file m/Z.COM written (782 bytes).")) << r.out;
+        EXPECT_EQ(fs::file_size(folder / "m" / "Z.COM"), 782u);
+        // Beside it, not on it: nothing to say.
+        r = run("--disk disk.img --save elsewhere/Z.COM A:S");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+    }
 }
 
 // The program runs in a folder where it may create nothing, the target's folder takes new files:
@@ -677,7 +787,7 @@ TEST_F(HostCommandLine, TheFileBehindALoopDeviceGivenWithDiskIsNeverWritten)
     const auto before = folderState(folder);
     for (const char* save : {"d.img", "./d.img", "link.img", "hard.img"}) {
         SCOPED_TRACE(save);
-        Result r = run("--disk " + device + " --save " + save + " C:S");
+        Result r = run("--disk " + device + " --save " + save + " A:S");
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(lineCount(r.err), 1) << r.err;
         EXPECT_TRUE(contains(r.err, std::string(save) + ": cannot write: it is the file behind the disk '" + device +

@@ -9,12 +9,16 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "linux/partition_type_names.h"
 #include "tests/fixtures/crowded_disks.h"
 #include "tests/fixtures/expected_driver_file.h"
 #include "tests/fixtures/program_run.h"
@@ -70,27 +74,35 @@ std::string lastLines(const std::string& text, int n)
     return at == std::string::npos ? text : text.substr(at + 1);
 }
 
+// --list heads its table with a line for each disk, fdisk's "Disk" line: its size in bytes and
+// 512-byte sectors (1024 x 16 x 63 = 1032192), and the geometry it is read with.
 const char sampleListHead[] =
-    "HD0 " BUILD_DIR "/samples/sample0.img: 16 heads x 63 sectors, from its partition table\n"
-    "  #  kind   letter  drive  cyl  head  sec  mode    key        covers\n";
+    "Disk HD0 " BUILD_DIR "/samples/sample0.img: 528482304 bytes, 1032192 sectors; 16 heads x 63 sectors, from its "
+    "partition table\n"
+    "  #  kind   letter       start     sectors          bytes  id  type                      drive  cyl  head  sec  mode"
+    "    key        covers\n";
 
 // The survey's rows of the sample disk in address order, as --list lines without their mode and
 // what follows it: the floppy drives A: and B:, the master boot record, C at 0/1/1, the extended
-// chain's tables at 500/0/1 and 800/0/1 with D and E.
+// chain's tables at 500/0/1 and 800/0/1 with D and E. Each hard disk row's start is its sector in
+// 16 x 63 ((c x 16 + h) x 63 + s - 1); a boot row and a table's row show the partition of their
+// entry, FAT16 (06h) and Extended (05h): C up to cylinder 500 (504000 - 63 sectors), the chain from
+// there to the disk's end (1032192 - 504000), D up to cylinder 800 (806400 - 504063), the second
+// link and E to the end (1032192 - 806400, 1032192 - 806463); bytes are 512 a sector.
 const char* const sampleRowStarts[] = {
-    "  1  BOOT   A:      A:       0     0    0  ",
-    "  2  data   A:      A:       0     0    2  ",
-    "  3  BOOT   B:      B:       0     0    1  ",
-    "  4  data   B:      B:       0     0    2  ",
-    "  5  MBR            HD0      0     0    1  ",
-    "  6  BOOT   C:      HD0      0     1    1  ",
-    "  7  data   C:      HD0      0     1    2  ",
-    "  8  EXTND          HD0    500     0    1  ",
-    "  9  BOOT   D:      HD0    500     1    1  ",
-    " 10  data   D:      HD0    500     1    2  ",
-    " 11  EXTND          HD0    800     0    1  ",
-    " 12  BOOT   E:      HD0    800     1    1  ",
-    " 13  data   E:      HD0    800     1    2  ",
+    "  1  BOOT   A:                                                                           A:       0     0    0  ",
+    "  2  data   A:                                                                           A:       0     0    2  ",
+    "  3  BOOT   B:                                                                           B:       0     0    1  ",
+    "  4  data   B:                                                                           B:       0     0    2  ",
+    "  5  MBR                     0                                                           HD0      0     0    1  ",
+    "  6  BOOT   C:              63      503937      258015744  06  FAT16                     HD0      0     1    1  ",
+    "  7  data   C:              64                                                           HD0      0     1    2  ",
+    "  8  EXTND              504000      528192      270434304  05  Extended                  HD0    500     0    1  ",
+    "  9  BOOT   D:          504063      302337      154796544  06  FAT16                     HD0    500     1    1  ",
+    " 10  data   D:          504064                                                           HD0    500     1    2  ",
+    " 11  EXTND              806400      225792      115605504  05  Extended                  HD0    800     0    1  ",
+    " 12  BOOT   E:          806463      225729      115573248  06  FAT16                     HD0    800     1    1  ",
+    " 13  data   E:          806464                                                           HD0    800     1    2  ",
 };
 // Each row's key and what it covers: up to the next row's address, the last one to the end.
 const char* const sampleRowEnds[] = {
@@ -108,6 +120,26 @@ const char* const sampleRowEnds[] = {
     "80C80041   HD0 800/1/1    up to HD0 800/1/2",
     "80C80042   HD0 800/1/2 to the end of all disks",
 };
+
+// A listing with the columns of where each row lies (start to type) taken out: what stands from
+// the driver table's own columns on, which the tests of the modes and keys read.
+std::string withoutPlaceColumns(const std::string& listing)
+{
+    size_t head = listing.find("  #  kind");
+    if (head == std::string::npos)
+        return listing;
+    const size_t from = listing.find("letter", head) - head + 8, to = listing.find("drive", head) - head;
+    std::string out;
+    size_t start = 0;
+    for (size_t end; (end = listing.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string line = listing.substr(start, end - start);
+        // The column heads and the rows stand indented; the lines of the disks and of the driver
+        // file do not.
+        bool columns = line.size() > to && line[0] == ' ';
+        out += (columns ? line.substr(0, from) + line.substr(to) : line) + "\n";
+    }
+    return out + listing.substr(start);
+}
 
 std::string sampleListing(const std::vector<const char*>& modes)
 {
@@ -170,12 +202,16 @@ TEST_F(HostListing, ListTellsTheSurveysNoticeAndWritesNothingOnTheDisks)
     Bytes first = readBytes((folder / "first.img").string()), second = readBytes((folder / "second.img").string());
     ProgramRun r = run("--disk first.img --disk second.img --list");
     EXPECT_EQ(r.status, 0) << r.err;
+    const uint64_t secondBytes = fs::file_size(folder / "second.img");
     EXPECT_EQ(r.out.substr(0, r.out.find("  #")),
-              "HD0 first.img: 16 heads x 63 sectors, from the disk's size as BIOSes translate it\n"
-              "HD1 second.img: 16 heads x 63 sectors, from the disk's size as BIOSes translate it\n"
-              "Table full from HD1 on: partitions not listed stay System\n");
-    EXPECT_NE(r.out.find("\n 64  BOOT   C:      HD1      0     1    1  System  81000041   HD1 0/1/1 to the end of "
-                         "all disks\n"),
+              "Disk HD0 first.img: " + std::to_string(256 * 16 * 63 * 512) + " bytes, " + std::to_string(256 * 16 * 63) +
+                  " sectors; 16 heads x 63 sectors, from the disk's size as BIOSes translate it\n"
+                  "Disk HD1 second.img: " + std::to_string(secondBytes) + " bytes, " + std::to_string(secondBytes / 512) +
+                  " sectors; 16 heads x 63 sectors, from the disk's size as BIOSes translate it\n");
+    // The notice beside the listing, on standard error.
+    EXPECT_EQ(r.err, "Table full from HD1 on: partitions not listed stay System\n");
+    EXPECT_NE(withoutPlaceColumns(r.out).find("\n 64  BOOT   C:      HD1      0     1    1  System  81000041   HD1 0/1/1 "
+                                              "to the end of all disks\n"),
               std::string::npos)
         << r.out;
     EXPECT_EQ(files(), (std::set<std::string>{"first.img", "second.img"}));
@@ -184,6 +220,7 @@ TEST_F(HostListing, ListTellsTheSurveysNoticeAndWritesNothingOnTheDisks)
 
     r = run("--disk first.img --disk second.img --list --json");
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "") << "the document holds its notices";
     json document = json::parse(r.out);
     EXPECT_EQ(document["drivertable"]["notices"],
               json::array({"Table full from HD1 on: partitions not listed stay System"}));
@@ -224,7 +261,8 @@ TEST_F(HostListing, ListWithoutADiskShowsTheFloppyRowsAndSaysWhatTheLastOneGover
 {
     ProgramRun r = run("--list");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "No --disk given: the last row governs every hard disk\n"
+    EXPECT_EQ(r.err, "No --disk given: the last row governs every hard disk\n");
+    EXPECT_EQ(withoutPlaceColumns(r.out),
                      "  #  kind   letter  drive  cyl  head  sec  mode    key        covers\n"
                      "  1  BOOT   A:      A:       0     0    0  Write   00000000   A: 0/0/0       up to A: 0/0/2\n"
                      "  2  data   A:      A:       0     0    2  Write   00000002   A: 0/0/2       up to B: 0/0/1\n"
@@ -245,21 +283,25 @@ TEST_F(HostListing, ListNamesPartitionsWithoutALetterAndTheAreaPastCylinder1023)
     ASSERT_EQ(std::system(("cd '" + folder.string() + "' && truncate -s 20G disk.img && printf 'label: dos\\n,1G,6\\n"
                            ",1G,83\\n,,5\\n,7G,b\\n,,6\\n' | sfdisk -q disk.img >/dev/null 2>&1").c_str()), 0);
     // Q: is no drive; E:H reaches E, which lies in the area beyond cylinder 1023, and counts for
-    // the partition without a letter as the strictest of the arguments.
+    // the partition without a letter as the strictest of the arguments. Q:R counts for it too, so
+    // it changes something: its line says so, and the status is 0.
     ProgramRun r = run("--disk disk.img --list E:H Q:R");
-    EXPECT_EQ(r.status, 3) << "as --save ends when an argument changes nothing\n" << r.err;
+    EXPECT_EQ(r.status, 0) << "no argument changed nothing at all\n" << r.err;
     const char* const notices[] = {
         "'Q:R': there is no drive Q: (the drives are A: to E:); it counts only for the partitions without a letter",
         "HD0: D: E: lie past 8 GB and share one mode",
     };
-    EXPECT_EQ(r.out.substr(0, r.out.find("  #")), "HD0 disk.img: 255 heads x 63 sectors, from its partition table\n" +
-                                                      std::string(notices[0]) + "\n" + notices[1] + "\n");
-    EXPECT_NE(r.out.find("\n  8  BOOT   -       HD0    130"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\n  9  data   -       HD0    130   170   42  Hidden"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\n 13  >1023          HD0   1023   255   63  Hidden  80FFFFFF"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(0, r.out.find("  #")), "Disk HD0 disk.img: " + std::to_string(20LL << 30) + " bytes, " +
+                                                      std::to_string((20LL << 30) / 512) +
+                                                      " sectors; 255 heads x 63 sectors, from its partition table\n");
+    EXPECT_EQ(r.err, std::string(notices[0]) + "\n" + notices[1] + "\n");
+    const std::string listed = withoutPlaceColumns(r.out);
+    EXPECT_NE(listed.find("\n  8  BOOT   -       HD0    130"), std::string::npos) << r.out;
+    EXPECT_NE(listed.find("\n  9  data   -       HD0    130   170   42  Hidden"), std::string::npos) << r.out;
+    EXPECT_NE(listed.find("\n 13  >1023          HD0   1023   255   63  Hidden  80FFFFFF"), std::string::npos) << r.out;
 
     r = run("--disk disk.img --list --json E:H Q:R");
-    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.status, 0);
     json table = json::parse(r.out).at("drivertable");
     EXPECT_EQ(table["notices"], json::array({notices[0], notices[1]}));
     std::vector<std::pair<json, json>> labels;
@@ -290,16 +332,17 @@ TEST_F(HostListing, DumpJsonHoldsTheFilesEntriesAndWhatEachCovers)
                                                R"(, "program": )" + std::to_string(resident + 0x101) +
                                                R"(}, "extended": "checked"})"));
     EXPECT_EQ(table["outoforder"], nullptr);
-    // A driver file holds no kinds and no letters.
+    // A driver file holds no kinds and no letters, nor where its rows lie on a disk.
+    const std::string nowhere = R"("start": null, "size": null, "bytes": null, "type": null, "typename": null)";
     EXPECT_EQ(table["rows"], json::parse(R"([
         {"number": 1, "kind": null, "letter": null, "drive": "A:", "bios": 0, "cylinder": 0, "head": 0,
-         "sector": 0, "key": "00000000", "mode": "Write", "covers": {"from": "00000000", "to": "80000001"}},
+         "sector": 0, "key": "00000000", "mode": "Write", "covers": {"from": "00000000", "to": "80000001"}, )" + nowhere + R"(},
         {"number": 2, "kind": null, "letter": null, "drive": "HD0", "bios": 128, "cylinder": 0, "head": 0,
-         "sector": 1, "key": "80000001", "mode": "System", "covers": {"from": "80000001", "to": "80000042"}},
+         "sector": 1, "key": "80000001", "mode": "System", "covers": {"from": "80000001", "to": "80000042"}, )" + nowhere + R"(},
         {"number": 3, "kind": null, "letter": null, "drive": "HD0", "bios": 128, "cylinder": 0, "head": 1,
-         "sector": 2, "key": "80000042", "mode": "Read", "covers": {"from": "80000042", "to": "807D0001"}},
+         "sector": 2, "key": "80000042", "mode": "Read", "covers": {"from": "80000042", "to": "807D0001"}, )" + nowhere + R"(},
         {"number": 4, "kind": null, "letter": null, "drive": "HD0", "bios": 128, "cylinder": 500, "head": 0,
-         "sector": 1, "key": "807D0001", "mode": "System", "covers": {"from": "807D0001", "to": null}}
+         "sector": 1, "key": "807D0001", "mode": "System", "covers": {"from": "807D0001", "to": null}, )" + nowhere + R"(}
     ])"));
 }
 
@@ -370,15 +413,21 @@ TEST_F(HostListing, ListAndDumpSpeakOneSchema)
     // The sample disk: 1024 cylinders x 16 heads x 63 sectors, as its partition table gives them.
     EXPECT_EQ(listed["disks"], json::parse(R"([{"drive": "HD0", "bios": 128, "image": ")" + sampleDisk +
                                            R"(", "heads": 16, "sectors": 63, "geometry": "table", "gpt": false,
-                                           "bytes": )" + std::to_string(1024 * 16 * 63 * 512) + "}]"));
+                                           "bytes": )" + std::to_string(1024 * 16 * 63 * 512) +
+                                           R"(, "size": )" + std::to_string(1024 * 16 * 63) + "}]"));
 
     // The surveyed rows keep their kinds and letters: C's boot sector and data area, the
-    // extended chain's first table.
+    // extended chain's first table. C's boot row is its partition: sector 63 of 16 x 63 on, up
+    // to cylinder 500 (504000 - 63 sectors), FAT16.
     const json& rows = listed["rows"];
     ASSERT_EQ(rows.size(), 13u);
     EXPECT_EQ(rows[5], json::parse(R"({"number": 6, "kind": "BOOT", "letter": "C", "drive": "HD0", "bios": 128,
         "cylinder": 0, "head": 1, "sector": 1, "key": "80000041", "mode": "System",
-        "covers": {"from": "80000041", "to": "80000042"}})"));
+        "covers": {"from": "80000041", "to": "80000042"}, "start": 63, "size": 503937, "bytes": 258015744,
+        "type": 6, "typename": "FAT16"})"));
+    EXPECT_EQ(rows[6]["start"], 64);
+    EXPECT_EQ(rows[6]["size"], nullptr) << "a data area is no partition of its own";
+    EXPECT_EQ(rows[0]["start"], nullptr) << "a floppy drive has no image";
     EXPECT_EQ(rows[6]["kind"], "data");
     EXPECT_EQ(rows[6]["letter"], "C");
     EXPECT_EQ(rows[6]["mode"], "Read");
@@ -457,4 +506,162 @@ TEST_F(HostListing, EditRefusesWhatItCannotOpenBeforeTheEditor)
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
     }
     EXPECT_EQ(files(), (std::set<std::string>{"short.com", longName}));
+}
+
+// The name check lets through what the save dialog's field holds, 39 characters: the editor then
+// opens (here it finds no terminal, and says that instead).
+TEST_F(HostListing, EditTakesANameOfExactly39Characters)
+{
+    const std::string name = std::string(35, 'n') + ".com";
+    ASSERT_EQ(name.size(), 39u);
+    write(name, driverFile({{0x00000000, W}}));
+    ProgramRun r = run("--disk '" + sampleDisk + "' --edit " + name);
+    EXPECT_EQ(r.err.find("the save dialog holds"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the editor needs a terminal"), std::string::npos) << r.err;
+    EXPECT_NE(r.status, 2);
+}
+
+namespace {
+// What sfdisk --dump says of each partition of an image: "disk.img1 : start=  2048, size= ...,
+// type=6".
+struct SfdiskPartition {
+    uint64_t start, size;
+    unsigned type;
+};
+
+std::vector<SfdiskPartition> sfdiskPartitions(const std::string& dump)
+{
+    std::vector<SfdiskPartition> found;
+    size_t at = 0;
+    while ((at = dump.find("start=", at)) != std::string::npos) {
+        SfdiskPartition p{};
+        p.start = std::stoull(dump.substr(at + 6));
+        p.size = std::stoull(dump.substr(dump.find("size=", at) + 5));
+        p.type = (unsigned)std::stoul(dump.substr(dump.find("type=", at) + 5), nullptr, 16);
+        found.push_back(p);
+        at++;
+    }
+    return found;
+}
+
+// sfdisk's own name of each DOS partition type, from its list ("  c  W95 FAT32 (LBA)").
+std::map<unsigned, std::string> sfdiskTypeNames(const std::string& list)
+{
+    std::map<unsigned, std::string> names;
+    std::istringstream lines(list);
+    for (std::string line; std::getline(lines, line);) {
+        size_t id = line.find_first_not_of(' ');
+        if (id == std::string::npos || !std::isxdigit((unsigned char)line[id]))
+            continue;
+        size_t end = line.find("  ", id);
+        if (end == std::string::npos)
+            continue;
+        names[(unsigned)std::stoul(line.substr(id, end - id), nullptr, 16)] = line.substr(line.find_first_not_of(' ', end));
+    }
+    return names;
+}
+
+std::vector<std::string> wordsOf(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+}  // namespace
+
+// The columns a user of sfdisk looks for, on an image sfdisk made: each partition's start, size and
+// type as sfdisk --dump gives them, on the row of its boot sector (an extended partition's on its
+// table's row), in the text and in the JSON; the type named as sfdisk names it.
+TEST_F(HostListing, ListGivesEachPartitionItsStartSizeAndTypeAsSfdiskDoes)
+{
+    ASSERT_EQ(std::system(("cd '" + folder.string() + "' && truncate -s 2G disk.img && printf 'label: dos\\n,100M,6\\n"
+                           ",200M,83\\n,,5\\n,300M,b\\n,300M,c\\n,,e\\n' | sfdisk -q disk.img >/dev/null 2>&1").c_str()), 0);
+    ProgramRun dump = runProgram("/bin/sh", folder, outputs.path, "-c 'sfdisk --dump disk.img'");
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    const std::vector<SfdiskPartition> partitions = sfdiskPartitions(dump.out);
+    ASSERT_EQ(partitions.size(), 6u) << dump.out;
+    ProgramRun types = runProgram("/bin/sh", folder, outputs.path, "-c 'sfdisk --label dos -T'");
+    ASSERT_EQ(types.status, 0) << types.err;
+    const std::map<unsigned, std::string> names = sfdiskTypeNames(types.out);
+
+    ProgramRun list = run("--disk disk.img --list --json");
+    ASSERT_EQ(list.status, 0) << list.err;
+    const json table = json::parse(list.out).at("drivertable");
+    EXPECT_EQ(table["disks"][0]["size"], (2ull << 30) / 512);
+    std::vector<json> partitionRows;
+    for (const json& row : table["rows"])
+        if (!row["size"].is_null())
+            partitionRows.push_back(row);
+    for (const SfdiskPartition& p : partitions) {
+        SCOPED_TRACE("sfdisk's partition at " + std::to_string(p.start));
+        bool seen = false;
+        for (const json& row : partitionRows) {
+            if (row["start"] != p.start)
+                continue;
+            seen = true;
+            EXPECT_EQ(row["size"], p.size);
+            EXPECT_EQ(row["bytes"], p.size * 512);
+            EXPECT_EQ(row["type"], p.type);
+            EXPECT_EQ(row["typename"], names.at(p.type));
+            EXPECT_EQ(row["kind"], p.type == 5 ? "EXTND" : "BOOT");
+        }
+        EXPECT_TRUE(seen);
+    }
+    // Every partition's boot row is one of sfdisk's partitions; the other rows with a size are the
+    // tables of the extended chain behind its first.
+    for (const json& row : partitionRows) {
+        bool known = false;
+        for (const SfdiskPartition& p : partitions)
+            known = known || (row["start"] == p.start && row["size"] == p.size);
+        EXPECT_TRUE(known || row["kind"] == "EXTND") << row;
+    }
+
+    // The text gives the same numbers: behind the number, kind and letter (an EXTND row has none),
+    // the start, sectors, bytes and id in hexadecimal.
+    ProgramRun text = run("--disk disk.img --list");
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out.substr(0, text.out.find('\n')),
+              "Disk HD0 disk.img: " + std::to_string(2ull << 30) + " bytes, " + std::to_string((2ull << 30) / 512) +
+                  " sectors; 255 heads x 63 sectors, from its partition table");
+    int matched = 0;
+    std::istringstream lines(text.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> words = wordsOf(line);
+        if (words.size() < 8 || (words[1] != "BOOT" && words[1] != "EXTND"))
+            continue;
+        size_t first = words[1] == "BOOT" ? 3 : 2;
+        for (const SfdiskPartition& p : partitions) {
+            if (words[first] != std::to_string(p.start) || words[first + 1] != std::to_string(p.size))
+                continue;
+            matched++;
+            EXPECT_EQ(words[first + 2], std::to_string(p.size * 512)) << line;
+            EXPECT_EQ(std::stoul(words[first + 3], nullptr, 16), p.type) << line;
+            EXPECT_NE(line.find("  " + names.at(p.type) + "  "), std::string::npos) << line;
+        }
+    }
+    EXPECT_EQ(matched, 6) << text.out;
+}
+
+// The type names the listing gives are sfdisk's own, for every type it names.
+TEST_F(HostListing, PartitionTypeNamesAreSfdisksOwn)
+{
+    ProgramRun types = runProgram("/bin/sh", folder, outputs.path, "-c 'sfdisk --label dos -T'");
+    ASSERT_EQ(types.status, 0) << types.err;
+    const std::map<unsigned, std::string> names = sfdiskTypeNames(types.out);
+    ASSERT_GT(names.size(), 50u) << types.out;
+    int named = 0;
+    for (unsigned type = 0; type < 256; type++) {
+        const char* name = partitionTypeName((uint8_t)type);
+        if (!name)
+            continue;
+        named++;
+        ASSERT_TRUE(names.count(type)) << std::hex << type;
+        EXPECT_EQ(name, names.at(type)) << std::hex << type;
+    }
+    // The DOS types the survey follows or letters, and the Linux ones beside them.
+    for (unsigned type : {0x01u, 0x04u, 0x05u, 0x06u, 0x07u, 0x0Bu, 0x0Cu, 0x0Eu, 0x0Fu, 0x82u, 0x83u, 0x85u, 0x8Eu, 0xEEu, 0xEFu})
+        EXPECT_NE(partitionTypeName((uint8_t)type), nullptr) << std::hex << type;
+    EXPECT_GT(named, 40);
 }

@@ -45,7 +45,7 @@ std::vector<std::string> linesOf(const std::string& text)
 }
 
 // The long options named at the start of lines indented by `indent` blanks ("--disk IMAGE...",
-// "-h, --help"), each once.
+// "-h, --help", "-V, --version"), each once.
 std::set<std::string> optionsAtLineStarts(const std::string& text, size_t indent)
 {
     std::set<std::string> names;
@@ -53,7 +53,7 @@ std::set<std::string> optionsAtLineStarts(const std::string& text, size_t indent
         if (line.size() <= indent || line.find_first_not_of(' ') != indent)
             continue;
         line = line.substr(indent);
-        if (line.rfind("-h, ", 0) == 0)
+        if (line.size() > 4 && line[0] == '-' && line[1] != '-' && line.compare(2, 2, ", ") == 0)
             line = line.substr(4);
         if (line.rfind("--", 0) != 0)
             continue;
@@ -145,7 +145,8 @@ TEST_F(ManualPage, CompletionCompletesOptionsFilesAndDriveArguments)
     const std::vector<Case> cases = {
         {{"--d"}, {"--disk", "--dump"}},
         {{"--li"}, {"--list"}},
-        {{"-"}, {"-h", "--disk", "--save", "--list", "--edit", "--dump", "--json", "--help", "--version"}},
+        {{"-"}, {"-h", "-V", "--disk", "--save", "--table", "--list", "--edit", "--dump", "--json", "--help", "--version"}},
+        {{"--table", "images/o"}, {"images/other.img"}},
         {{"--disk", "images/d"}, {"images/disk.img"}},
         {{"--edit", "images/w"}, {"images/with space.img"}},
         // "--disk=" where '=' breaks words, and where it does not.
@@ -173,4 +174,27 @@ TEST_F(ManualPage, CompletionCompletesOptionsFilesAndDriveArguments)
         offered.erase(std::remove(offered.begin(), offered.end(), ""), offered.end());
         EXPECT_EQ(offered, c.offered);
     }
+}
+
+// Every variable the program reads by name (getenv in its sources), and the locale's, is in the
+// page's ENVIRONMENT.
+TEST_F(ManualPage, NamesEveryVariableTheProgramReads)
+{
+    std::set<std::string> read = {"LANG", "LC_ALL", "LC_CTYPE", "POSIXLY_CORRECT"};
+    for (const char* folder : {"linux", "screen", "table", "editor", "driver"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(SOURCE_DIR) / folder)) {
+            if (!entry.is_regular_file())
+                continue;
+            std::string text = fileText(entry.path());
+            for (size_t at = 0; (at = text.find("getenv(\"", at)) != std::string::npos; at++) {
+                size_t from = at + 8;
+                read.insert(text.substr(from, text.find('"', from) - from));
+            }
+        }
+    }
+    ASSERT_TRUE(read.count("TERM")) << "the editor reads TERM";
+    std::string environment = section(formattedPage(*this), "ENVIRONMENT");
+    ASSERT_FALSE(environment.empty());
+    for (const std::string& name : read)
+        EXPECT_NE(environment.find(name), std::string::npos) << name << " is not in ENVIRONMENT:\n" << environment;
 }

@@ -246,7 +246,7 @@ TEST_F(HostListing, PartitionsWithoutALetterMergedIntoOneRowAreListedWithoutOne)
     ASSERT_EQ(disk.writeImage((folder / "chain.img").string()), "");
     ProgramRun r = run("--disk chain.img --list");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("\n  6  PART   -       HD0      1     0    1  System  80004001   HD0 1/0/1      up to HD0 64/1/1\n"),
+    EXPECT_NE(r.out.find("\n  6  PART   -             1008                                                           HD0      1     0    1  System  80004001   HD0 1/0/1      up to HD0 64/1/1\n"),
               std::string::npos)
         << r.out;
     r = run("--disk chain.img --list --json");

@@ -45,11 +45,7 @@ int editDriverFile(const char* path)
     // The survey's rows tell the file's rows their kinds and letters; the editor's notice row
     // says what the survey has to say.
     IgnoredLines untold;
-    GeneratorRun run;
-    run.table = &workingTable;
-    run.argc = 0;
-    run.argv = nullptr;
-    run.told = &untold;
+    GeneratorRun run(workingTable, 0, nullptr, untold);
     run.build = 0;
     runGenerator(run);
     rowsOfDriverTable(file, initialTable, workingTable);

@@ -77,14 +77,10 @@ void fillRows(const DriverTable& file, IntervalTable& rows)
 int saveDriverFileFromArguments(const char* path, int argc, char** argv)
 {
     NoticeLines told;
-    GeneratorRun run;
-    run.table = &workingRows();
-    run.argc = argc;
-    run.argv = argv;
-    run.told = &told;
+    GeneratorRun run(workingRows(), argc, argv, told);
     runGenerator(run);
-    // The survey keeps within the image's 50 entries, and optimize only drops rows, so the image
-    // is built; it is the one DSKWARD.COM would have made resident.
+    // The run cuts the table to the 50 entries a driver file holds, so the image is built; it is
+    // the one DSKWARD.COM would have made resident.
     if (int status = writeBuiltImage(path, (uint16_t)run.table->count))
         return status;
     return run.unusedArguments ? statusArgumentUnused : statusDone;

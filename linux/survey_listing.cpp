@@ -168,11 +168,7 @@ int listSurveyedTable(int argc, char** argv, int json)
     // A document holds its notices itself; beside a listing they go to standard error.
     NoticeLines told;
     told.shown = !json;
-    GeneratorRun run;
-    run.table = &savedTable;
-    run.argc = argc;
-    run.argv = argv;
-    run.told = &told;
+    GeneratorRun run(savedTable, argc, argv, told);
     run.beforeMerging = &listedTable;
     runGenerator(run);
     listedTable.sort();

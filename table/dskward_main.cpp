@@ -75,11 +75,7 @@ ResidentBefore residentBefore()
 int installFromCommandLine(int argc, char** argv)
 {
     StandardOutputLines standardOutput;
-    GeneratorRun run;
-    run.table = &workingRows();
-    run.argc = argc;
-    run.argv = argv;
-    run.told = &standardOutput;
+    GeneratorRun run(workingRows(), argc, argv, standardOutput);
     runGenerator(run);
     uint8_t status = run.unusedArguments ? statusArgumentUnused : statusDone;
     ResidentBefore before = residentBefore();

@@ -12,6 +12,11 @@
 #include "table/interval_table.h"
 
 struct GeneratorRun {
+    GeneratorRun(IntervalTable& table, int argc, char** argv, LineOutput& told)
+        : table(&table), argc(argc), argv(argv), told(&told)
+    {
+    }
+
     // What to run.
     IntervalTable* table;               // receives the survey's rows, then the arguments' modes
     int argc;                           // the drive arguments: argv[1] to argv[argc - 1]

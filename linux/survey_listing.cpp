@@ -178,7 +178,7 @@ int listSurveyedTable(int argc, char** argv, int json)
     std::vector<RowLabel> labels;
     for (uint16_t i = 0; i < rows.count; i++)
         labels.push_back(labelOfRow(listedTable.rows[i]));
-    // The survey keeps within the image's 50 entries, and merging only drops rows.
+    // The run cuts the table to the 50 entries a driver file holds.
     uint16_t where;
     if (run.imageBytes != imageLength || readDriverTable(imageTemplate, file, &where) != tableRead) {
         std::fprintf(stderr, "dskward: the table has more rows than a driver file holds\n");

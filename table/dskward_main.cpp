@@ -70,8 +70,8 @@ ResidentBefore residentBefore()
 }
 
 // The generator's run on the working table, then install; returns (with the exit status) only
-// when the same table is resident already. The survey keeps within the image's 50 entries, and
-// optimize only drops rows, so the build always succeeds.
+// when the same table is resident already. The run cuts the table to the 50 entries a driver file
+// holds, so the build always succeeds.
 int installFromCommandLine(int argc, char** argv)
 {
     StandardOutputLines standardOutput;

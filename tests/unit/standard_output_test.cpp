@@ -32,11 +32,11 @@ const WrapCase wrapCases[] = {
      "  not in ascending key order from entry 12: each entry governs only what it\n"
      "    covers\n"},
     {"a listing row goes on under its covers column",
-     "  3  HD0    600     1    2  Write   80000042   HD0 600/1/2 to the end of all disks",
-     "  3  HD0    600     1    2  Write   80000042   HD0 600/1/2 to the end of all\n" + blanks47 + "disks\n"},
+     "  3  HD0    600     1    2  Write   80960042   HD0 600/1/2 to the end of all disks",
+     "  3  HD0    600     1    2  Write   80960042   HD0 600/1/2 to the end of all\n" + blanks47 + "disks\n"},
     {"a row's last column moves down whole when it fits there",
-     "  4  HD0    600     0    1  System  80258001   HD0 600/0/1    up to HD0 1000/0/1",
-     "  4  HD0    600     0    1  System  80258001   HD0 600/0/1\n" + blanks47 + "up to HD0 1000/0/1\n"},
+     "  4  HD0    600     0    1  System  80960001   HD0 600/0/1    up to HD0 1000/0/1",
+     "  4  HD0    600     0    1  System  80960001   HD0 600/0/1\n" + blanks47 + "up to HD0 1000/0/1\n"},
     {"a rest wider than a row breaks again, at the same indent",
      std::string(20, 'a') + " " + std::string(60, 'b') + " " + std::string(60, 'c') + " end",
      std::string(20, 'a') + "\n  " + std::string(60, 'b') + "\n  " + std::string(60, 'c') + " end\n"},
@@ -107,7 +107,7 @@ TEST(StandardOutputOnDosWrites, AShortWriteIsReported)
 TEST(StandardOutputOnLinux, LinesAreAsLongAsTheyAre)
 {
     fakeDos.reset();
-    const std::string line = "  3  HD0    600     1    2  Write   80000042   HD0 600/1/2 to the end of all disks";
+    const std::string line = "  3  HD0    600     1    2  Write   80960042   HD0 600/1/2 to the end of all disks";
     EXPECT_EQ(writeLine(line.c_str()), 1);
     EXPECT_EQ(fakeDos.output, line + "\n");
     fakeDos.reset();

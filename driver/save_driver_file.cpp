@@ -174,7 +174,7 @@ int writeImage(TextWindow& dialog, const char* name, uint16_t length, int create
 
 void offerFileName(const char* name) { initialName = name ? name : defaultName; }
 
-int saveDriverFile(const IntervalTable& table)
+int saveDriverFile(const IntervalTable& table, char* savedName)
 {
     uint16_t length = buildDriverImage(table);
     // A built table too long for the extended functions' check gets one more row, above the name.
@@ -222,5 +222,11 @@ int saveDriverFile(const IntervalTable& table)
         break;
     }
     dialog.close();
+    if (written && savedName) {
+        int i = 0;
+        do
+            savedName[i] = name[i];
+        while (name[i++]);
+    }
     return written;
 }

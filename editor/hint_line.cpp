@@ -146,10 +146,38 @@ void showDriveHint(uint16_t value)
     screenWindow.print(" drive", hintTextColour);
 }
 
+// ---- the file dialog and what follows it --------------------------------------------------------
+
+// The name field has no insert mode; a name shorter than the one offered needs the rest removed.
+constexpr TextPiece fileNameKeys[] = {
+    {" typing", hintKeyColour}, {" overwrites from the cursor, ", hintTextColour}, {"Del", hintKeyColour},
+    {" held removes the rest, ", hintTextColour}, {"Enter", hintKeyColour}, {" saves", hintTextColour},
+};
+
+// 1 while the line says something other than the cell's hint, until the next key.
+int noticeStands = 0;
+
 }  // namespace
+
+void showFileNameHint()
+{
+    blankHintLine();
+    printPieces(screenWindow, fileNameKeys);
+}
+
+void showSavedNotice(const char* fileName)
+{
+    blankHintLine();
+    screenWindow.print(" Saved: ", hintTextColour);
+    screenWindow.print(fileName, hintValueColour);
+    noticeStands = 1;
+}
+
+int hintNoticeStands() { return noticeStands; }
 
 void showHint(int16_t column, uint16_t value)
 {
+    noticeStands = 0;
     blankHintLine();
     screenWindow.textAttribute = cellColour;
     switch (column) {

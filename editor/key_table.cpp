@@ -1,6 +1,7 @@
 #include "editor/key_table.h"
 
 #include "editor/help_page.h"
+#include "editor/hint_line.h"
 #include "editor/quit_commands.h"
 #include "editor/row_commands.h"
 #include "editor/table_view.h"
@@ -32,6 +33,9 @@ KeyCode dispatchKeys(const KeyBinding* table, int16_t count)
 {
     for (;;) {
         KeyCode key = readKey();
+        // A notice on the hint line (the file just saved) stands until this key.
+        if (hintNoticeStands())
+            redrawCursor(workingTable);
         int16_t result = 1;
         for (int16_t i = 0; i < count; i++) {
             if (table[i].low <= key && key <= table[i].high) {

@@ -66,6 +66,11 @@ uint8_t biosPushKey(uint16_t keyCode);  // function 05h: appended at the tail; 0
 // Standard output (function 40h, handle 1). Returns the number of bytes written.
 uint16_t dosWriteStdout(const char* text, uint16_t length);
 
+// The columns a line of standard output may fill: 79 on DOS, whose screen would wrap a line of
+// its full 80 columns by itself and leave an empty line behind the line end; 0 where a line may
+// be as long as it is (a Linux terminal or file wraps it, or not, as it does).
+uint8_t standardOutputColumns();
+
 // Function 4Ch.
 [[noreturn]] void dosExit(uint8_t status);
 

@@ -1,4 +1,6 @@
-// Text on standard output, through the platform's DOS service.
+// Text on standard output, through the platform's DOS service, in lines no wider than the
+// platform's standard output takes (standardOutputColumns): a wider line goes on, indented, in
+// the next one.
 #pragma once
 
 #include <stdint.h>

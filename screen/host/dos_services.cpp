@@ -20,6 +20,8 @@ uint16_t dosWriteStdout(const char* text, uint16_t length)
     return done;
 }
 
+uint8_t standardOutputColumns() { return 0; }
+
 void dosExit(uint8_t status) { std::exit(status); }
 
 int dosDisableDrive(uint8_t) { return 0; }

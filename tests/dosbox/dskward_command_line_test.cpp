@@ -313,6 +313,9 @@ TEST(DskwardInDosbox, ListsWhatIsResidentAndInstallsAgainOnlyADifferentTable)
     ASSERT_NE(firstSegment, 0u) << first;
     ASSERT_NE(secondSegment, 0u) << second;
     EXPECT_NE(firstSegment, secondSegment);
+    // The last row takes 82 columns: DOS breaks it at its last blank within 79, and it goes on
+    // under the covers column.
+    const std::string underCovers(47, ' ');
     const std::string readFromC = dosLines(tableHead) +
         "  1  A:       0     0    0  Write   00000000   A: 0/0/0       up to HD0 0/0/1\r\n"
         "  2  HD0      0     0    1  System  80000001   HD0 0/0/1      up to HD0 0/1/2\r\n"
@@ -320,7 +323,8 @@ TEST(DskwardInDosbox, ListsWhatIsResidentAndInstallsAgainOnlyADifferentTable)
         "  4  HD0    500     0    1  System  807D0001   HD0 500/0/1    up to HD0 500/1/2\r\n"
         "  5  HD0    500     1    2  Read    807D0042   HD0 500/1/2    up to HD0 800/0/1\r\n"
         "  6  HD0    800     0    1  System  80C80001   HD0 800/0/1    up to HD0 800/1/2\r\n"
-        "  7  HD0    800     1    2  Read    80C80042   HD0 800/1/2 to the end of all disks\r\n";
+        "  7  HD0    800     1    2  Read    80C80042   HD0 800/1/2 to the end of all\r\n" +
+        underCovers + "disks\r\n";
     const std::string hiddenFromD = dosLines(tableHead) +
         "  1  A:       0     0    0  Write   00000000   A: 0/0/0       up to HD0 0/0/1\r\n"
         "  2  HD0      0     0    1  System  80000001   HD0 0/0/1      up to HD0 0/1/2\r\n"
@@ -328,7 +332,8 @@ TEST(DskwardInDosbox, ListsWhatIsResidentAndInstallsAgainOnlyADifferentTable)
         "  4  HD0    500     0    1  System  807D0001   HD0 500/0/1    up to HD0 500/1/2\r\n"
         "  5  HD0    500     1    2  Hidden  807D0042   HD0 500/1/2    up to HD0 800/0/1\r\n"
         "  6  HD0    800     0    1  System  80C80001   HD0 800/0/1    up to HD0 800/1/2\r\n"
-        "  7  HD0    800     1    2  Hidden  80C80042   HD0 800/1/2 to the end of all disks\r\n";
+        "  7  HD0    800     1    2  Hidden  80C80042   HD0 800/1/2 to the end of all\r\n" +
+        underCovers + "disks\r\n";
     EXPECT_EQ(dos.readText("LISTED1.TXT"), dosLines(programLine(firstSegment, 7)) + readFromC);
 
     // The same table again: one line, exit status 0, and DOS's memory as it was.

@@ -15,6 +15,8 @@ uint16_t dosWriteStdout(const char* text, uint16_t length)
     return n;
 }
 
+uint8_t standardOutputColumns() { return fakeDos.outputColumns; }
+
 void dosExit(uint8_t status) { throw FakeExit{status}; }
 
 int dosFlushBuffers()

@@ -19,6 +19,8 @@ struct FakeDos {
     std::string output;
     // Characters accepted by standard output before it reports a short write; -1: no limit.
     long outputRoom = -1;
+    // The columns a line of standard output may fill (79 on DOS); 0: lines as long as they are.
+    uint8_t outputColumns = 0;
     std::vector<uint8_t> disableCalls;
     std::function<int(uint8_t)> disableAnswer = [](uint8_t) { return 1; };
     // Calls of the buffer flush, each noted in disableCalls' order as flushMark.

@@ -1,7 +1,7 @@
 // A driver file under FreeDOS, in each of its three ways: as a device driver from CONFIG.SYS
 // (DEVICE=), as a program from CONFIG.SYS (INSTALL=) and as a program from AUTOEXEC.BAT. What DOS
 // then holds is read by DOSLIST.COM: the interrupt 13h vector, the device chain and the memory
-// control blocks.
+// control blocks. And what DOS makes of a drive whose data the file's table makes Hidden.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "tests/fixtures/expected_driver_file.h"
 #include "tests/freedos/dos_list.h"
+#include "tests/freedos/fat_disk.h"
 #include "tests/freedos/freedos_harness.h"
 
 namespace {
@@ -113,5 +114,63 @@ INSTANTIATE_TEST_SUITE_P(
         // 632 bytes: 39.5 paragraphs, so DOS keeps 40.
         ProgramWay{"AutoexecCommand", false, 3}),
     [](const ::testing::TestParamInfo<ProgramWay>& info) { return std::string(info.param.name); });
+
+
+// DOS letters its drives before CONFIG.SYS runs, so a driver file's table cannot keep a drive
+// from DOS; disabling the drive does, if nothing has read the drive before. Drive D (from 20/0/1)
+// Hidden, everything in front of it Write; the drive is then tried, and C: read.
+struct HiddenDriveWay {
+    const char* name;
+    const char* configLine;             // or null
+    std::vector<std::string> commands;  // in AUTOEXEC.BAT, the last one trying D
+    const char* said;                   // what DOS says on the screen then, or null for its
+                                        // critical-error prompt
+};
+
+void PrintTo(const HiddenDriveWay& way, std::ostream* out) { *out << way.name; }
+
+class HiddenDriveUnderFreedos : public FreedosTest, public ::testing::WithParamInterface<HiddenDriveWay> {};
+
+TEST_P(HiddenDriveUnderFreedos, IsAnInvalidDriveOnlyOnceDisabled)
+{
+    const HiddenDriveWay& way = GetParam();
+    FreedosRun dos;
+    FatDisk disk(dos.folder() / "disk.img", 0x06, 2);
+    ASSERT_EQ(disk.error, "");
+    ASSERT_EQ(disk.startOf('D'), 20u * FatDisk::heads * FatDisk::sectors);
+    ASSERT_TRUE(disk.putFile("HERE.TXT", {'h', 'e', 'r', 'e'})) << disk.error;
+    dos.setHardDisk(disk.path);
+    dos.addFileFromImage(distributionFloppy(), "DSKWARD.COM");
+    dos.addFileFromImage(distributionFloppy(), "HIDELETR.COM");
+    dos.writeFile("ZONLOK.COM", expectedDriverFile(readBytes(builtFile("driver/image.bin").string()),
+                                                   {{0, 0, 0, 0, 0x00}, {20, 3, 0, 1, 0x80}}));
+    if (way.configLine)
+        dos.addConfigLine(way.configLine);
+    for (const std::string& command : way.commands)
+        dos.addCommand(command);
+    dos.addCommand("IF EXIST C:\\HERE.TXT ECHO seen >A:\\C.TXT");
+    ASSERT_TRUE(dos.run()) << dos.failure();
+
+    EXPECT_EQ(dos.readText("C.TXT"), "seen \r\n") << "C: in front of D stays usable";
+    const std::string screen = screenText(dos.lastScreen);
+    if (way.said) {
+        EXPECT_EQ(dos.criticalErrors, 0) << screen;
+        EXPECT_NE(screen.find(way.said), std::string::npos) << screen;
+    } else {
+        EXPECT_GE(dos.criticalErrors, 1) << screen;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, HiddenDriveUnderFreedos,
+    ::testing::Values(
+        // Loaded before the shell all the same, the filter refuses D's boot sector once DOS reads
+        // it, and DOS asks what to do.
+        HiddenDriveWay{"DeviceLine", "DEVICE=A:\\ZONLOK.COM", {"DIR D:"}, nullptr},
+        // Run as a program and followed at once by HIDELETR, before anything read D.
+        HiddenDriveWay{"ProgramThenHideletr", nullptr, {"ZONLOK.COM", "HIDELETR.COM D:", "D:"}, "Invalid drive D:."},
+        // DSKWARD.COM disables the drives it makes Hidden itself.
+        HiddenDriveWay{"DriveArgument", nullptr, {"DSKWARD.COM D:H", "D:"}, "Invalid drive D:."}),
+    [](const ::testing::TestParamInfo<HiddenDriveWay>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -93,6 +93,13 @@ TEST_F(DskwardUnderFreedos, DriveArgumentsInstallTheFilterThatThenRefusesDosItsW
 const std::vector<ExpectedRow> readC = {{0, 0, 0, 0, 0x00}, {0, 2, 0, 1, 0x80}, {0, 1, 1, 2, 0x80}};
 const std::string firstRows = "  1  A:       0     0    0  Write   00000000   A: 0/0/0       up to HD0 0/0/1\n"
                               "  2  HD0      0     0    1  System  80000001   HD0 0/0/1      up to HD0 0/1/2\n";
+// The third row, C's data to the end of all disks, takes 80 columns: DOS's lines take 79, so it
+// goes on under the covers column.
+std::string lastRow(const std::string& mode)
+{
+    return "  3  HD0      0     1    2  " + mode + "80000042   HD0 0/1/2 to the end of all\n" + std::string(47, ' ') +
+           "disks\n";
+}
 
 // DOSLIST's device chain and memory control blocks, without the vector.
 std::string chainsOf(const std::string& list)
@@ -139,7 +146,7 @@ TEST_F(DskwardUnderFreedos, ListsTheDriverFromConfigSysAndInstallsAgainOnlyADiff
             device = d.segment;
     ASSERT_NE(device, 0) << first;
     const std::string readTable =
-        deviceLine(device, 3) + tableHead + firstRows + "  3  HD0      0     1    2  Read    80000042   HD0 0/1/2 to the end of all disks\n";
+        deviceLine(device, 3) + tableHead + firstRows + lastRow("Read    ");
     EXPECT_EQ(dos.readText("LISTED1.TXT"), dosLines(readTable));
     EXPECT_EQ(dos.readText("STATUS1.TXT"), "0 \r\n");
 
@@ -156,7 +163,7 @@ TEST_F(DskwardUnderFreedos, ListsTheDriverFromConfigSysAndInstallsAgainOnlyADiff
     expectResidentProgram(after, 3, third);
     EXPECT_EQ(dos.readText("LISTED2.TXT"),
               dosLines(severalResident(2) + programLine(after.vectorSegment, 3) + tableHead + firstRows +
-                       "  3  HD0      0     1    2  Write   80000042   HD0 0/1/2 to the end of all disks\n\n" + readTable));
+                       lastRow("Write   ") + "\n" + readTable));
     EXPECT_TRUE(dos.readFile("OLD.BIN") == run.old);
     EXPECT_GE(dos.criticalErrors, 1) << screenText(dos.lastScreen);
     EXPECT_TRUE(run.disk.bytes() == run.before) << "a write reached the disk";

@@ -338,6 +338,46 @@ TEST_F(EditorInTerminal, EscapeYesStaysWhenTheFileCannotBeCreatedAndEndsOnceItIs
     EXPECT_FALSE(fs::exists(folder / "q"));
 }
 
+// While the file dialog is open, the hint line says how its name field is edited: typing
+// overwrites the name offered from the cursor, so a shorter name needs the rest removed with Del.
+// A save that worked names the file on the hint line until the next key, which then does what it
+// always does.
+TEST_F(EditorInTerminal, TheFileDialogSaysHowItsNameIsTypedAndASaveNamesTheFileUntilTheNextKey)
+{
+    const std::string disk = fs::path(BUILD_DIR) / "samples" / "sample0.img";
+    TmuxSession s(editorOn(folder, {disk}));
+    ASSERT_TRUE(s.waitFor("F8 Sorting")) << s.capture();
+    const std::string cellHint = cells(s.capture(), hintRow, 0, 80);
+    s.sendKeys("F2");
+    ASSERT_TRUE(s.waitFor("Save configuration to file")) << s.capture();
+    EXPECT_EQ(cells(s.capture(), hintRow, 1, 75), " typing overwrites from the cursor, Del held removes the rest, Enter saves ")
+        << s.capture();
+
+    // p.com over zonlok.com leaves the end of the name offered; five Del take it away.
+    s.sendText("p.com");
+    ASSERT_TRUE(waitForCells(s, 12, 10, "p.comk.com")) << s.capture();
+    for (const char* expected : {"p.com.com ", "p.comcom  ", "p.comom   ", "p.comm    ", "p.com     "}) {
+        s.sendKeys("DC");
+        ASSERT_TRUE(waitForCells(s, 12, 10, expected)) << s.capture();
+    }
+    s.sendKeys("Enter");
+    ASSERT_TRUE(s.waitFor("Save configuration to file", 5000, false)) << s.capture();
+    EXPECT_EQ(cells(s.capture(), hintRow, 1, 14), " Saved: p.com ") << s.capture();
+    EXPECT_EQ(fs::file_size(folder / "p.com"), 782u);
+    EXPECT_FALSE(fs::exists(folder / "zonlok.com"));
+
+    // Right: the hint of the next row's cell, and no more of the notice.
+    s.sendKeys("Right");
+    ASSERT_TRUE(s.waitFor("equialent log disk A")) << s.capture();
+    EXPECT_EQ(s.capture().find("Saved:"), std::string::npos) << s.capture();
+    // Left: the first row's hint as it was before the save.
+    s.sendKeys("Left");
+    ASSERT_TRUE(s.waitFor("equialent log disk A", 5000, false)) << s.capture();
+    EXPECT_EQ(cells(s.capture(), hintRow, 0, 80), cellHint);
+    s.sendKeys("M-x");
+    ASSERT_TRUE(s.waitFor("END-MARK")) << s.capture();
+}
+
 // A save that fails and closes its dialog at once: the message is on the terminal long enough to be
 // read, and then the editor goes on.
 TEST_P(EditorUnderTerminalTypes, AFailedSaveShowsItsMessage)

@@ -197,6 +197,10 @@ TEST_F(DriverFileDialog, NameFieldEditingRules)
          repeated(right, 6) + std::vector<uint16_t>{f1, left, typed('.')}, "zonlok.com"},
         {"Delete at 0 shifts the whole field", {del, del, del, del, del, del}, ".com"},
         {"a blank inside the name stays", repeated(right, 6) + std::vector<uint16_t>{space}, "zonlok com"},
+        {"a shorter name typed over leaves the rest", {typed('p'), typed('.'), typed('c'), typed('o'), typed('m')},
+         "p.comk.com"},
+        {"... which Del at the cursor removes", std::vector<uint16_t>{typed('p'), typed('.'), typed('c'), typed('o'), typed('m')} +
+                                                    repeated(del, 5), "p.com"},
     };
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -207,11 +211,16 @@ TEST_F(DriverFileDialog, NameFieldEditingRules)
         fakeKeyboard.script.push_back(enter);
         if (c.name.empty())
             fakeKeyboard.script.push_back(typed('k'));   // closes "Can't create file."
-        saveDriverFile(table);
+        char saved[longestFileName + 1] = "untouched";
+        int written = saveDriverFile(table, saved);
         if (c.name.empty()) {
             EXPECT_TRUE(files().empty());
+            EXPECT_EQ(written, 0);
+            EXPECT_STREQ(saved, "untouched");
             continue;
         }
+        EXPECT_EQ(written, 1);
+        EXPECT_EQ(std::string(saved), c.name) << "the name written, handed back";
         EXPECT_EQ(files(), std::vector<std::string>{c.name});
         EXPECT_EQ(readBytes(c.name), expectedImage(threeRows));
     }

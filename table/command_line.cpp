@@ -32,11 +32,18 @@ void addDriveRange(Line& line)
     line.add(")");
 }
 
+// Rows that partitions without a letter govern: their data rows, a PART row (several of them
+// merged), and a disk's area beyond cylinder 1023 where one of them lies.
 int hasUnletteredRows(const IntervalTable& table)
 {
-    for (int r = 0; r < table.count; r++)
-        if (table.rows[r].kind() == kindData && table.rows[r].letter() == noLetter)
+    for (int r = 0; r < table.count; r++) {
+        const TableRow& row = table.rows[r];
+        if ((row.kind() == kindData && row.letter() == noLetter) || row.kind() == kindPart)
             return 1;
+        if (row.kind() == kindData && row.letter() == pastLimitLetter &&
+            pastLimitPartitions((uint8_t)row.drive.stored).unlettered)
+            return 1;
+    }
     return 0;
 }
 

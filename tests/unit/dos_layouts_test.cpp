@@ -315,7 +315,10 @@ const std::vector<Layout> layouts = {
      {{0x80, 0, 0, 1, mbr, 'A', S}, {0x80, 1, 0, 1, part, none, S},
       {0x80, 64, 1, 1, boot, 'C', S}, {0x80, 64, 1, 2, data, 'C', W},
       {0x80, 65, 0, 1, extnd, 'A', S}, {0x80, 65, 1, 1, boot, 'D', S}, {0x80, 65, 1, 2, data, 'D', W}},
-     {{{"D:H"}, "SH SW SSH"}, {{"C:R"}, "SS SR SSR"}, {{"C:I", "D:W"}, "SI SI SSW"}}},
+     {{{"D:H"}, "SH SW SSH"}, {{"C:R"}, "SS SR SSR"}, {{"C:I", "D:W"}, "SI SI SSW"},
+      // No drive E:, but the PART row takes the argument.
+      {{"E:H"}, "SH SW SSW",
+       "'E:H': there is no drive E: (the drives are A: to D:); it counts only for the partitions without a letter\n"}}},
     // Over 2 TB, DOS gives a FAT partition past cylinder 1023 no letter: the second disk's second
     // primary partition, after it in DOS's order, is E: instead of F:.
     {"a disk of 3 TB with a FAT32 partition past cylinder 1023, and a second disk",
@@ -324,7 +327,10 @@ const std::vector<Layout> layouts = {
       {0x80, 1023, 255, 63, data, area, W},
       {0x81, 0, 0, 1, mbr, 'A', S}, {0x81, 1, 0, 1, boot, 'D', S}, {0x81, 1, 0, 2, data, 'D', W},
       {0x81, 2, 0, 1, boot, 'E', S}, {0x81, 2, 0, 2, data, 'E', W}},
-     {{{"E:H"}, "SSW H  S SW SH"}, {{"D:R", "E:W"}, "SSW R  S SR SW"}},
+     {{{"E:H"}, "SSW H  S SW SH"}, {{"D:R", "E:W"}, "SSW R  S SR SW"},
+      // No drive F:, but the partition without a letter past cylinder 1023 takes the argument.
+      {{"F:H"}, "SSW H  S SW SW",
+       "'F:H': there is no drive F: (the drives are A: to E:); it counts only for the partitions without a letter\n"}},
      {"HD0: 1 partition lies past 8 GB and has a mode of its own",
       "HD0: a FAT32 partition past 8 GB on a disk over 2 TB: DOS gives it no letter"},
      {3ull << 31, 1u << 20}},

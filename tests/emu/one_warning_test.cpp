@@ -57,6 +57,19 @@ protected:
         }
         return o;
     }
+
+    // One request after another at its time, each with the outcome it must have.
+    struct Step {
+        const char* what;
+        uint32_t ticks, esc;
+        Regs in;
+        Outcome expected;
+    };
+    template <size_t n> void expectSteps(const Step (&steps)[n])
+    {
+        for (const Step& s : steps)
+            EXPECT_EQ(outcomeName(at(s.ticks, s.esc, s.in, s.what)), outcomeName(s.expected)) << s.what;
+    }
 };
 
 TEST_F(OneWarningTest, DosRetriesOfARefusedWriteBringOneWarning)
@@ -76,12 +89,7 @@ TEST_F(OneWarningTest, DosRetriesOfARefusedWriteBringOneWarning)
 TEST_F(OneWarningTest, TheSameRequestAtOnceIsRefusedSilentlyAndAnyOtherBringsTheWarning)
 {
     const Regs write = chsRequest(0x03, 1, mbr);
-    struct Step {
-        const char* what;
-        uint32_t ticks, esc;
-        Regs in;
-        Outcome expected;
-    } steps[] = {
+    const Step steps[] = {
         {"the first refusal: the user reads the warning for 100 ticks", 1000, 1100, write, warned},
         {"17 ticks after the ESC", 1117, 0, write, refused},
         {"17 ticks after that refusal: the second runs on from each", 1134, 0, write, refused},
@@ -101,10 +109,7 @@ TEST_F(OneWarningTest, TheSameRequestAtOnceIsRefusedSilentlyAndAnyOtherBringsThe
          0x10009, 0x10009, chsRequest(0x03, 1, {0x81, 0, 0, 2}), warned},
         {"at once again in the new hour", 0x1000A, 0, chsRequest(0x03, 1, {0x81, 0, 0, 2}), refused},
     };
-    for (Step& s : steps) {
-        Outcome o = at(s.ticks, s.esc, s.in, s.what);
-        EXPECT_EQ(outcomeName(o), outcomeName(s.expected)) << s.what;
-    }
+    expectSteps(steps);
 }
 
 // The clock may go back (midnight sets the count to 0): that counts as a long time.
@@ -177,12 +182,7 @@ TEST_F(OneWarningTest, AFallbackWarningLeavesNoRequestToSpare)
     install(withoutTheRoutine());
     const Regs write = chsRequest(0x03, 1, mbr), extended = chsRequest(0x43, 0x5A, {0x80, 0, 0x33, 1});
     writePacket(extended, 0, 1);
-    struct Step {
-        const char* what;
-        uint32_t ticks, esc;
-        Regs in;
-        Outcome expected;
-    } steps[] = {
+    const Step steps[] = {
         {"03h of the MBR", 1000, 1000, write, warned},
         {"at once again", 1001, 0, write, refused},
         {"43h: the fallback's warning", 1100, 1100, extended, warned},
@@ -190,10 +190,7 @@ TEST_F(OneWarningTest, AFallbackWarningLeavesNoRequestToSpare)
         {"03h of the MBR: warned, not spared by the fallback's ESC", 1105, 1105, write, warned},
         {"at once again", 1106, 0, write, refused},
     };
-    for (Step& s : steps) {
-        Outcome o = at(s.ticks, s.esc, s.in, s.what);
-        EXPECT_EQ(outcomeName(o), outcomeName(s.expected)) << s.what;
-    }
+    expectSteps(steps);
 }
 
 // The tracing warning is not the rule's either.

@@ -84,6 +84,17 @@ void tellUnused(const char* argument, ArgumentVerdict verdict, uint8_t letter, i
 }
 }  // namespace
 
+int addDriveLetters(TextLine& line, uint32_t letters)
+{
+    int count = 0;
+    for (uint8_t letter = 0; letter < lettersCount; letter++)
+        if (letters >> letter & 1) {
+            addDrive(line.addChar(' '), letter);
+            count++;
+        }
+    return count;
+}
+
 RunWay chooseRunWay(int argc, char** argv)
 {
     if (argc < 2)

@@ -21,6 +21,9 @@ RunWay chooseRunWay(int argc, char** argv);
 // gets its line too, saying so, and counts as applied. Returns how many changed nothing.
 int applyDriveArguments(IntervalTable& table, int argc, char** argv, LineOutput& told);
 
+// " C: D:": the drives of letters (bit 0 = A), each behind a blank; returns how many.
+int addDriveLetters(TextLine& line, uint32_t letters);
+
 // DOS has the drives it mounted in its buffers: once their data areas are Hidden it would fail
 // on them over and over. Flushes DOS's buffers and disables the drives (bit 0 = A, as
 // hiddenDrives of table/drive_arguments.h gives them), with one line naming them. Nothing where

@@ -33,9 +33,7 @@ uint32_t leaveTheRestToTheFileLastRow(IntervalTable& table, LineOutput& told)
     table.count = (int16_t)tableCapacity;
     TextLine line;
     line.add("More than 50 rows even merged:");
-    for (uint8_t letter = 0; letter < lettersCount; letter++)
-        if (letters >> letter & 1)
-            line.addChar(' ').addChar((char)('A' + letter)).addChar(':');
+    addDriveLetters(line, letters);
     for (uint8_t disk = 0; !letters && disk < 32; disk++)
         if (disks >> disk & 1)
             addDriveName(line.addChar(' '), (uint8_t)(firstHardDisk + disk));

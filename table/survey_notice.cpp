@@ -2,7 +2,9 @@
 
 #include "driver/driver_table_listing.h"
 #include "screen/no_hard_disk_notice.h"
+#include "table/command_line.h"
 #include "table/disk_survey.h"
+#include "table/drive_arguments.h"
 #include "table/interval_table.h"
 
 namespace {
@@ -33,13 +35,7 @@ void pastLimitNotice(uint8_t drive, Notice& notice)
     notice.add(":");
     // The drives in letter order, then how many partitions without a letter.
     PastLimitPartitions sharing = pastLimitPartitions(drive);
-    int lettered = 0, unlettered = sharing.unlettered;
-    for (uint8_t letter = firstHardDiskLetter; letter < noLetter; letter++) {
-        if (!(sharing.letters >> letter & 1))
-            continue;
-        notice.add(" ").addChar((char)('A' + letter)).addChar(':');
-        lettered++;
-    }
+    int lettered = addDriveLetters(notice, sharing.letters), unlettered = sharing.unlettered;
     if (unlettered)
         notice.add(lettered ? " and " : " ").addDecimal((uint32_t)unlettered)
             .add(lettered ? " more" : "").add(unlettered == 1 ? " partition" : " partitions");
@@ -123,16 +119,14 @@ int surveyOverFileNotice(char* text)
         const TableRow& row = initialTable.rows[r];
         if (r == 0 || row.mode.stored != initialTable.rows[r - 1].mode.stored)
             entries++;
-        if (entries > tableCapacity && (row.kind() == kindData || row.kind() == kindBoot) && row.letter() < 26)
+        if (entries > tableCapacity && (row.kind() == kindData || row.kind() == kindBoot) && row.letter() < lettersCount)
             letters |= (uint32_t)1 << row.letter();
     }
     if (entries <= tableCapacity)
         return 0;
     Notice notice;
     notice.add("Over 50 rows even merged (F7):");
-    for (uint8_t letter = 0; letter < 26; letter++)
-        if (letters >> letter & 1)
-            notice.add(" ").addChar((char)('A' + letter)).addChar(':');
+    addDriveLetters(notice, letters);
     notice.add(" left to the last row");
     copyOut(notice.text, text);
     return 1;
